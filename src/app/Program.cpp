@@ -1,0 +1,45 @@
+#include "app/Program.h"
+
+#include "app/Globals.h"
+#include "ui/Switches.h"
+
+namespace etacs::app {
+
+Program::Program(platform::Pc& pc)
+    : pc_(pc), input_(pc.Keys()), display_(pc.Screen()) {}
+
+Program::~Program() {
+    pc_.Exits().Run();
+    pc_.SetInputSink(nullptr);
+}
+
+// The services start in this order; each may register an exit step, and the
+// exit steps run in the reverse order when the program ends.
+void Program::StartServices() {
+    const platform::CommandLine& args = pc_.Args();
+    // 1. Run-time library, console output and keyboard input: the Pc itself.
+    // 2. Command-line switch test and 3. mouse services: nothing to start.
+    // 4. Keyboard input: the terminal's bytes become keys.
+    pc_.SetInputSink(&input_);
+    // 9. Display: screen memory, colour scheme, desktop.
+    display_.StartUp(pc_.Exits(), {.Monochrome = ui::SwitchPresent(args, "/M"),
+                                   .NoGrow = ui::SwitchPresent(args, "/E")});
+    // 11. Editor: nothing to start.
+}
+
+int Program::MainProgram() {
+    TestMode = ui::SwitchPresent(pc_.Args(), "/T") ? 1 : 0;
+    dialogs_.Init();
+    // Until the application object runs here, the program shows its desktop
+    // and ends on any key.
+    if (pc_.ReadKey() == 0) pc_.ReadKey();
+    return 0;
+}
+
+int Program::Run() {
+    ResetGlobals();
+    StartServices();
+    return MainProgram();
+}
+
+}  // namespace etacs::app

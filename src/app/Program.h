@@ -1,0 +1,36 @@
+#pragma once
+// The program from its first start step to its last exit step.
+
+#include "platform/Pc.h"
+#include "platform/TerminalInput.h"
+#include "ui/DialogWindows.h"
+#include "ui/Display.h"
+
+namespace etacs::app {
+
+class Program {
+public:
+    explicit Program(platform::Pc& pc);
+    // The exit steps run at the latest here; they refer to this object.
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Runs the start sequence and the main program; returns the exit status.
+    // The exit steps are left for the caller to run (Pc::Shutdown).
+    int Run();
+
+    ui::Display& Screen() { return display_; }
+    ui::DialogWindows& Dialogs() { return dialogs_; }
+
+private:
+    void StartServices();
+    int MainProgram();
+
+    platform::Pc& pc_;
+    platform::TerminalInput input_;
+    ui::Display display_;
+    ui::DialogWindows dialogs_;
+};
+
+}  // namespace etacs::app

@@ -1,0 +1,76 @@
+// etacs-service: entry point. Everything between start and end is the
+// Program's; this file only chooses the real terminal and clock.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "app/Program.h"
+#include "platform/Clock.h"
+#include "platform/Pc.h"
+#include "platform/TerminalPresenter.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: etacs-service [switches]\n"
+    "\n"
+    "Service program for the ETACS hand-portable telephone: reads, edits, saves,\n"
+    "loads, programs and compares the telephone's customer data, country records\n"
+    "and radio parameters over a serial cable, in a full-screen 80x25 terminal.\n"
+    "\n"
+    "Switches (case does not matter; a switch also counts inside a longer word):\n"
+    "  /com1, /c1   open COM1 at 600 baud at start, without asking\n"
+    "  /com2, /c2   open COM2 at 600 baud at start (COM1 wins if both are given)\n"
+    "  /T           test mode: radio parameters, handset window and test commands\n"
+    "  /M           monochrome colours\n"
+    "  /E           windows appear at full size at once (no growing frames)\n"
+    "  /nm          no mouse: keyboard only\n"
+    "  --help       this text;  --version  the program's version\n"
+    "\n"
+    "Environment:\n"
+    "  ETACS_COM1, ETACS_COM2   the line behind COM1 and COM2: a serial device path\n"
+    "                           (/dev/ttyUSB0, a pty), 'sim' for the built-in\n"
+    "                           simulated telephone, or 'none'. Unset, they are\n"
+    "                           /dev/ttyS0 and /dev/ttyS1.\n"
+    "\n"
+    "Files (looked for in the current folder, then beside the program, then in\n"
+    ETACS_DATA_DIR "):\n"
+    "  TYPEQ7R2.MNU   menu definitions          TYPEQ7R2.EDT   editor definitions\n"
+    "  TYPEQ7R2.CNF   configuration, loaded at start\n"
+    "  STATION1.SAV, RADPQ7R2.SAV, SHORTNO1.TXT   default names to save and load\n";
+
+bool IsOption(const char* arg, std::string_view name) { return std::strcmp(arg, name.data()) == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (IsOption(argv[i], "--help") || IsOption(argv[i], "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (IsOption(argv[i], "--version")) {
+            std::printf("etacs-service %s\n", ETACS_VERSION);
+            return 0;
+        }
+    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("etacs-service: needs a terminal (standard input and output)\n", stderr);
+        return 1;
+    }
+
+    etacs::platform::TerminalPresenter terminal;
+    etacs::platform::RealClock clock;
+    etacs::platform::Pc pc(terminal, clock, etacs::platform::CommandLine(argc, argv),
+                           /*watch_signals=*/true);
+    int status = 0;
+    {
+        etacs::app::Program program(pc);
+        status = program.Run();
+        pc.Shutdown();
+    }
+    return status;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The PC's character set as Unicode, both ways. Every byte is a glyph on
+// screen, so the table never yields a control code: a raw ESC or C1 byte on
+// the host terminal would be obeyed, not shown.
+
+#include <cstdint>
+#include <optional>
+
+namespace etacs::platform {
+
+// The glyph a CP437 byte shows. 0x00 shows as a space, as on the PC.
+char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// The CP437 byte that shows code point cp, if any.
+// Contract: U+0000-U+007F map to the byte of the same value (key codes and
+// ASCII text); the glyphs of 0x01-0x1F and 0x7F map back to their bytes too,
+// and a few look-alikes (Greek beta for sharp s, micro for mu) are accepted.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
+
+}  // namespace etacs::platform

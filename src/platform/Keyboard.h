@@ -1,0 +1,54 @@
+#pragma once
+// A BIOS-style key buffer: (character, scan code) pairs. An extended key has
+// character 0 and is read as 0 followed by its scan code.
+
+#include <cstdint>
+#include <deque>
+
+namespace etacs::platform {
+
+namespace scan {
+inline constexpr std::uint8_t ShiftTab = 15;
+inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t Home = 71;
+inline constexpr std::uint8_t Up = 72;
+inline constexpr std::uint8_t PgUp = 73;
+inline constexpr std::uint8_t Left = 75;
+inline constexpr std::uint8_t Right = 77;
+inline constexpr std::uint8_t End = 79;
+inline constexpr std::uint8_t Down = 80;
+inline constexpr std::uint8_t PgDn = 81;
+inline constexpr std::uint8_t Ins = 82;
+inline constexpr std::uint8_t Del = 83;
+}  // namespace scan
+
+class Keyboard {
+public:
+    // The BIOS buffer holds 15 keys; a key typed into a full buffer is lost.
+    static constexpr std::size_t kCapacity = 15;
+
+    bool Push(std::uint8_t ch, std::uint8_t scan_code = 0);
+    bool PushExtended(std::uint8_t scan_code) { return Push(0, scan_code); }
+
+    bool KeyPressed() const { return pending_scan_ || !keys_.empty(); }
+    // Pre: KeyPressed().
+    std::uint8_t ReadKey();
+    void Clear();
+
+    // The insert-toggle bit of the BIOS keyboard flags (0040:0017 bit 7).
+    bool InsertMode() const { return insert_; }
+    void ToggleInsert() { insert_ = !insert_; }
+    void SetInsertMode(bool on) { insert_ = on; }
+
+private:
+    struct Key {
+        std::uint8_t ch;
+        std::uint8_t scan;
+    };
+    std::deque<Key> keys_;
+    std::uint8_t scan_after_zero_ = 0;
+    bool pending_scan_ = false;
+    bool insert_ = false;
+};
+
+}  // namespace etacs::platform

@@ -1,0 +1,175 @@
+#include "platform/Pc.h"
+
+#include <algorithm>
+
+namespace etacs::platform {
+
+namespace {
+// Entries in a row with nothing happening before the Pc sleeps. Polling
+// loops then cost almost nothing, and a busy exchange never waits.
+constexpr int kQuietEntriesBeforeSleep = 16;
+// While the program is busy, the screen is brought up to date this often.
+constexpr std::int64_t kShowIntervalUs = 30'000;
+}  // namespace
+
+Pc::Pc(Presenter& presenter, Clock& clock, CommandLine args, bool watch_signals)
+    : presenter_(presenter),
+      clock_(clock),
+      args_(std::move(args)),
+      console_(presenter.HasColour() ? VideoMode::Colour : VideoMode::Monochrome),
+      bus_([this] { Entry(); }, [this] { NoteActivity(); }) {
+    console_.SetListener(this);
+    if (watch_signals) signals_ = std::make_unique<SignalWatch>();
+    last_tick_ = BiosTickCount(clock_.NowUs());
+}
+
+Pc::~Pc() {
+    exits_.Run();
+    console_.SetListener(nullptr);
+}
+
+void Pc::SetInputSink(InputSink* sink) {
+    input_ = sink;
+    presenter_.SetInputSink(sink);
+}
+
+void Pc::AddSource(EventSource& source) { sources_.push_back(&source); }
+
+void Pc::RemoveSource(EventSource& source) { std::erase(sources_, &source); }
+
+bool Pc::ServiceAll(std::int64_t now_us) {
+    bool active = presenter_.Service(now_us);
+    if (input_) input_->Tick(now_us);
+    // A source may remove itself while being serviced; walk a copy.
+    const std::vector<EventSource*> sources = sources_;
+    for (EventSource* source : sources) active |= source->Service(now_us);
+    if (signals_ && signals_->Service(now_us)) {
+        while (const int sig = signals_->TakePending()) HandleSignal(sig);
+    }
+    return active;
+}
+
+void Pc::NoteActivity() {
+    quiet_entries_ = 0;
+    nested_quiet_entries_ = 0;
+}
+
+std::int64_t Pc::NextDue(std::int64_t now_us) const {
+    std::int64_t deadline = NextTickUs(now_us);
+    for (const EventSource* source : sources_) deadline = std::min(deadline, source->NextDueUs());
+    if (input_) deadline = std::min(deadline, input_->NextDueUs());
+    return std::min(deadline, presenter_.NextDueUs());
+}
+
+// Inside an entry (a device calling back, an interrupt handler) nothing else
+// may run, but a handler that waits for its UART must still see time pass.
+void Pc::NestedEntry() {
+    if (++nested_quiet_entries_ < kQuietEntriesBeforeSleep) return;
+    nested_quiet_entries_ = 0;
+    const std::int64_t now = clock_.NowUs();
+    clock_.WaitUntil(std::max(NextDue(now), now + 1), {});
+}
+
+void Pc::Entry() {
+    if (in_entry_) {
+        NestedEntry();
+        return;
+    }
+    in_entry_ = true;
+    const std::int64_t now = clock_.NowUs();
+    bool active = ServiceAll(now);
+    const std::uint32_t tick = BiosTickCount(now);
+    if (tick != last_tick_) {
+        last_tick_ = tick;
+        active = true;
+    }
+    bus_.DeliverPending();
+    if (console_.Version() != shown_version_ && now - last_show_us_ >= kShowIntervalUs)
+        ShowNow();
+    if (active) {
+        quiet_entries_ = 0;
+    } else if (++quiet_entries_ >= kQuietEntriesBeforeSleep) {
+        quiet_entries_ = 0;
+        IdleWait(NextTickUs(now));
+    }
+    in_entry_ = false;
+}
+
+void Pc::IdleWait(std::int64_t deadline_us) {
+    if (console_.Version() != shown_version_) ShowNow();
+    const std::int64_t deadline = std::min(deadline_us, NextDue(clock_.NowUs()));
+    poll_fds_.clear();
+    presenter_.AddPollFds(poll_fds_);
+    for (EventSource* source : sources_) source->AddPollFds(poll_fds_);
+    if (signals_) signals_->AddPollFds(poll_fds_);
+    clock_.WaitUntil(deadline, poll_fds_);
+}
+
+void Pc::Delay(std::uint32_t ms) {
+    const std::int64_t target = clock_.NowUs() + static_cast<std::int64_t>(ms) * 1000;
+    for (;;) {
+        Entry();
+        const std::int64_t now = clock_.NowUs();
+        if (now >= target) return;
+        if (!in_entry_) {
+            in_entry_ = true;
+            IdleWait(target);
+            in_entry_ = false;
+        } else {
+            // Called from inside an entry: nothing else may run, so only
+            // the clock can move.
+            clock_.WaitUntil(target, {});
+        }
+    }
+}
+
+std::uint32_t Pc::Ticks() {
+    Entry();
+    return BiosTickCount(clock_.NowUs());
+}
+
+bool Pc::KeyPressed() {
+    Entry();
+    return keyboard_.KeyPressed();
+}
+
+std::uint8_t Pc::ReadKey() {
+    while (!KeyPressed()) {
+    }
+    return keyboard_.ReadKey();
+}
+
+void Pc::Shutdown() {
+    exits_.Run();
+    presenter_.Shutdown();
+}
+
+void Pc::Bell() { presenter_.Bell(); }
+
+void Pc::ShowNow() {
+    presenter_.Show(console_);
+    shown_version_ = console_.Version();
+    last_show_us_ = clock_.NowUs();
+}
+
+void Pc::HandleSignal(int sig) {
+    switch (sig) {
+    case SIGTSTP:
+        presenter_.Suspend();
+        raise(SIGSTOP);
+        presenter_.Resume();
+        ShowNow();
+        break;
+    case SIGCONT:
+        // Stopped by someone else (SIGSTOP): the terminal may have been used
+        // meanwhile, so take it again.
+        presenter_.Resume();
+        ShowNow();
+        break;
+    default:
+        Shutdown();
+        RaiseDefault(sig);
+    }
+}
+
+}  // namespace etacs::platform

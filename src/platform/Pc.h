@@ -1,0 +1,97 @@
+#pragma once
+// The PC the program runs on: console, keyboard, clock, exit chain and the
+// command line, and the platform entry that makes time pass between two
+// program calls. Objects of the program get a Pc& and never a global.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Bios.h"
+#include "platform/Clock.h"
+#include "platform/CommandLine.h"
+#include "platform/Console.h"
+#include "platform/EventSource.h"
+#include "platform/ExitChain.h"
+#include "platform/Heap.h"
+#include "platform/IoBus.h"
+#include "platform/Keyboard.h"
+#include "platform/Presenter.h"
+#include "platform/Signals.h"
+
+namespace etacs::platform {
+
+class Pc final : private ConsoleListener {
+public:
+    // Pre: presenter and clock outlive the Pc.
+    Pc(Presenter& presenter, Clock& clock, CommandLine args, bool watch_signals = false);
+    ~Pc() override;
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    Console& Screen() { return console_; }
+    Keyboard& Keys() { return keyboard_; }
+    Clock& Time() { return clock_; }
+    ExitChain& Exits() { return exits_; }
+    Presenter& Output() { return presenter_; }
+    const CommandLine& Args() const { return args_; }
+    IoBus& Bus() { return bus_; }
+    Heap& Memory() { return heap_; }
+    BiosData& Bios() { return bios_; }
+
+    // The terminal's bytes go to this decoder; the Pc keeps no decoder itself.
+    void SetInputSink(InputSink* sink);
+
+    void AddSource(EventSource& source);
+    void RemoveSource(EventSource& source);
+
+    // A platform entry: services the terminal, the devices and the signals,
+    // and, when nothing has happened for a while, sleeps until something is
+    // due. Calls from inside an entry (a device calling back) return at once.
+    void Entry();
+    // Something happened that a polling loop waits for: do not fall idle yet.
+    void NoteActivity();
+    // Waits ms milliseconds, servicing everything meanwhile.
+    void Delay(std::uint32_t ms);
+    // The BIOS tick count at 0040:006C; an entry.
+    std::uint32_t Ticks();
+    // Key-waiting test; an entry.
+    bool KeyPressed();
+    // Waits for a key; an extended key reads as 0, then its scan code.
+    std::uint8_t ReadKey();
+
+    // Runs the exit chain and puts the terminal back; what a normal end and
+    // a terminating signal both do.
+    void Shutdown();
+
+private:
+    void Bell() override;
+    void ShowNow() override;
+    void IdleWait(std::int64_t deadline_us);
+    void NestedEntry();
+    std::int64_t NextDue(std::int64_t now_us) const;
+    void HandleSignal(int sig);
+    bool ServiceAll(std::int64_t now_us);
+
+    Presenter& presenter_;
+    Clock& clock_;
+    CommandLine args_;
+    Console console_;
+    Keyboard keyboard_;
+    ExitChain exits_;
+    IoBus bus_;
+    Heap heap_;
+    BiosData bios_;
+    std::unique_ptr<SignalWatch> signals_;
+    InputSink* input_ = nullptr;
+    std::vector<EventSource*> sources_;
+    std::vector<pollfd> poll_fds_;
+    bool in_entry_ = false;
+    int quiet_entries_ = 0;
+    int nested_quiet_entries_ = 0;
+    std::uint32_t last_tick_ = 0;
+    std::uint64_t shown_version_ = 0;
+    std::int64_t last_show_us_ = 0;
+};
+
+}  // namespace etacs::platform

@@ -1,0 +1,270 @@
+#include "platform/TerminalPresenter.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/Cp437.h"
+
+// curses last: its macros (OK, ERR, clear, move, ...) must not reach the
+// headers above.
+#include <ncursesw/curses.h>
+
+namespace etacs::platform {
+
+namespace {
+
+static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
+                  COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7,
+              "Palette numbers colours as curses does");
+
+constexpr std::uint8_t kBlinkBit = 0x80;
+constexpr std::uint8_t kNoticeAttr = 0x07;
+
+// ncursesw draws box drawing and the CP437 glyphs only under a UTF-8
+// locale. Sessions without one (an unset LANG over ssh, a container) still
+// have UTF-8 terminals far more often than not.
+void ChooseLocale() {
+    std::setlocale(LC_ALL, "");
+    // Numbers the program prints must not change with the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+attr_t CursesAttributes(const TerminalColour& look) {
+    attr_t attrs = A_NORMAL;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.reverse) attrs |= A_REVERSE;
+    if (look.underline) attrs |= A_UNDERLINE;
+    return attrs;
+}
+
+}  // namespace
+
+TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_FILENO) {
+    ChooseLocale();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    set_term(screen_);
+    active_ = true;
+    // The program decodes every key itself: Ctrl+C is a key, Esc sequences
+    // come as bytes, and Enter is CR as on the PC.
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    nodelay(stdscr, TRUE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    SetUpColours();
+    restore_.Arm(tigetstr("rmcup"));
+    TakeSize();
+}
+
+TerminalPresenter::~TerminalPresenter() {
+    Shutdown();
+    if (screen_ != nullptr) delscreen(screen_);
+}
+
+void TerminalPresenter::SetUpColours() {
+    if (!has_colors() || start_color() != OK) return;
+    colours_ = UsableColours(true, COLORS, COLOR_PAIRS);
+    if (colours_ == 0) return;
+    // Pair 0 cannot be initialised; making the default black on black
+    // gives it the meaning PairNumber(black, black) needs, and blanks
+    // beyond the 80x25 screen come out black as well.
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    const int colours = colours_ >= 16 ? 16 : 8;
+    for (short bg = 0; bg < 8; ++bg) {
+        for (short fg = 0; fg < colours; ++fg) {
+            const short pair = PairNumber(fg, bg, colours_);
+            if (pair != 0) init_pair(pair, fg, bg);
+        }
+    }
+}
+
+void TerminalPresenter::Shutdown() {
+    if (!active_) return;
+    active_ = false;
+    if (!suspended_) {
+        // Leave a blank screen, as DOS programs did: a terminal without an
+        // alternate screen would otherwise keep the program's last screen
+        // under the shell prompt.
+        werase(stdscr);
+        Flush();
+        endwin();
+    }
+    suspended_ = false;
+    restore_.Disarm();
+}
+
+void TerminalPresenter::Suspend() {
+    if (!active_ || suspended_) return;
+    // endwin puts the modes back, shows the cursor and leaves the
+    // alternate screen; the next doupdate takes the terminal again.
+    endwin();
+    suspended_ = true;
+}
+
+void TerminalPresenter::Resume() {
+    if (!active_ || !suspended_) return;
+    suspended_ = false;
+    cursor_level_ = -1;
+    // Takes the terminal modes and the alternate screen again.
+    doupdate();
+    // The terminal may have been resized while it was given away; a full
+    // repaint in any case, since others have written to it.
+    TakeSize();
+}
+
+void TerminalPresenter::Bell() {
+    if (active_ && !suspended_) beep();
+}
+
+void TerminalPresenter::AddPollFds(std::vector<pollfd>& fds) {
+    if (active_ && !suspended_) fds.push_back({in_fd_, POLLIN, 0});
+}
+
+std::int64_t TerminalPresenter::NextDueUs() const {
+    if (!blinking_) return kNever;
+    // Blinking has just begun and Service has not yet had a time to count from.
+    return blink_due_us_ == kNever ? 0 : blink_due_us_;
+}
+
+bool TerminalPresenter::Service(std::int64_t now_us) {
+    if (!active_ || suspended_) return false;
+    const bool got_input = ReadInput(now_us);
+    if (blinking_) {
+        if (blink_due_us_ == kNever)
+            blink_due_us_ = now_us + kBlinkHalfPeriodUs;
+        else if (now_us >= blink_due_us_)
+            ToggleBlink(now_us);
+    }
+    return got_input;
+}
+
+bool TerminalPresenter::ReadInput(std::int64_t now_us) {
+    input_.clear();
+    bool resized = false;
+    // Until ERR: curses may hold the rest of a sequence already read from
+    // the descriptor, which then looks idle.
+    for (int c = wgetch(stdscr); c != ERR; c = wgetch(stdscr)) {
+        if (c == KEY_RESIZE)
+            resized = true;
+        else if (c >= 0 && c <= 0xFF)
+            input_.push_back(static_cast<std::uint8_t>(c));
+    }
+    if (resized || getmaxy(stdscr) != rows_ || getmaxx(stdscr) != cols_) TakeSize();
+    if (input_.empty()) return false;
+    if (sink_ != nullptr) sink_->Feed(input_, now_us);
+    return true;
+}
+
+void TerminalPresenter::TakeSize() {
+    rows_ = getmaxy(stdscr);
+    cols_ = getmaxx(stdscr);
+    fits_ = rows_ >= kRows && cols_ >= kColumns;
+    full_repaint_ = true;
+    clearok(curscr, TRUE);
+    Present();
+}
+
+void TerminalPresenter::Show(const Console& console) {
+    if (!active_ || suspended_) return;
+    if (have_version_ && console.Version() == version_ && !full_repaint_) return;
+    have_version_ = true;
+    version_ = console.Version();
+    cells_ = console.Cells();
+    cursor_ = {console.CursorVisible(), console.GetCursorShape(), console.CursorColumn(),
+               console.CursorRow()};
+    Present();
+}
+
+void TerminalPresenter::Present() {
+    if (!fits_) {
+        if (full_repaint_) DrawNotice();
+    } else {
+        if (full_repaint_) werase(stdscr);
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            if (full_repaint_ || cells_[i] != drawn_[i]) DrawCell(i);
+        }
+        drawn_ = cells_;
+    }
+    full_repaint_ = false;
+    UpdateBlinking();
+    PlaceCursor();
+    Flush();
+}
+
+void TerminalPresenter::DrawCell(int index) {
+    const Cell cell = cells_[static_cast<std::size_t>(index)];
+    const TerminalColour look = MapAttribute(cell.attr, colours_);
+    const bool blank = look.hidden || (look.blink && !blink_on_);
+    const wchar_t text[2] = {static_cast<wchar_t>(blank ? U' ' : Cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t glyph;
+    setcchar(&glyph, text, CursesAttributes(look), PairNumber(look.fg, look.bg, colours_), nullptr);
+    // The n-form neither moves the cursor nor wraps, so the bottom-right
+    // cell is drawn like any other.
+    mvwadd_wchnstr(stdscr, index / kColumns, index % kColumns, &glyph, 1);
+}
+
+void TerminalPresenter::DrawNotice() {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "etacs-service needs a terminal of %dx%d characters; this one is %dx%d.",
+                  kColumns, kRows, cols_, rows_);
+    const TerminalColour look = MapAttribute(kNoticeAttr, colours_);
+    werase(stdscr);
+    wattr_set(stdscr, CursesAttributes(look), PairNumber(look.fg, look.bg, colours_), nullptr);
+    // Wraps at the right edge of a narrow terminal; what does not fit is lost.
+    mvwaddstr(stdscr, 0, 0, text);
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+}
+
+void TerminalPresenter::PlaceCursor() {
+    const CursorLook look =
+        fits_ ? CursorLookFor(cursor_.visible, cursor_.shape) : CursorLook::Hidden;
+    int level = look == CursorLook::Hidden ? 0 : look == CursorLook::Block ? 2 : 1;
+    if (level != cursor_level_) {
+        // Not every terminal has a block cursor; a normal one is next best.
+        if (curs_set(level) == ERR && level == 2) curs_set(level = 1);
+        cursor_level_ = level;
+    }
+    if (fits_)
+        wmove(stdscr, std::clamp(cursor_.row, 0, kRows - 1),
+              std::clamp(cursor_.col, 0, kColumns - 1));
+}
+
+void TerminalPresenter::Flush() {
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalPresenter::UpdateBlinking() {
+    const bool any = fits_ && std::any_of(cells_.begin(), cells_.end(), [](const Cell& cell) {
+                         return (cell.attr & kBlinkBit) != 0;
+                     });
+    if (any == blinking_) return;
+    blinking_ = any;
+    blink_due_us_ = kNever;
+    // The next blinking text starts with its glyphs showing.
+    if (!any) blink_on_ = true;
+}
+
+void TerminalPresenter::ToggleBlink(std::int64_t now_us) {
+    blink_on_ = !blink_on_;
+    blink_due_us_ = now_us + kBlinkHalfPeriodUs;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        if (cells_[static_cast<std::size_t>(i)].attr & kBlinkBit) DrawCell(i);
+    }
+    PlaceCursor();
+    Flush();
+}
+
+}  // namespace etacs::platform

@@ -1,0 +1,90 @@
+#pragma once
+// Shows the console on the host terminal through ncursesw and brings the
+// terminal's bytes to the input decoder. The terminal is put back by
+// Shutdown on the normal way out and by a prepared restore on a crash.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Console.h"
+#include "platform/Palette.h"
+#include "platform/Presenter.h"
+#include "platform/TerminalRestore.h"
+
+struct screen;  // curses' SCREEN; curses.h stays out of this header for its macros
+
+namespace etacs::platform {
+
+class TerminalPresenter final : public Presenter {
+public:
+    // Blinking cells change between glyph and blank this often.
+    static constexpr std::int64_t kBlinkHalfPeriodUs = 500'000;
+
+    // Takes the terminal on standard input and output.
+    // Throws std::runtime_error when curses cannot use it.
+    TerminalPresenter();
+    ~TerminalPresenter() override;
+    TerminalPresenter(const TerminalPresenter&) = delete;
+    TerminalPresenter& operator=(const TerminalPresenter&) = delete;
+
+    void Show(const Console& console) override;
+    void Bell() override;
+    bool HasColour() const override { return colours_ != 0; }
+    void SetInputSink(InputSink* sink) override { sink_ = sink; }
+    void Suspend() override;
+    void Resume() override;
+    void Shutdown() override;
+
+    void AddPollFds(std::vector<pollfd>& fds) override;
+    std::int64_t NextDueUs() const override;
+    bool Service(std::int64_t now_us) override;
+
+private:
+    struct CursorState {
+        bool visible = true;
+        CursorShape shape{};
+        int col = 0;
+        int row = 0;
+    };
+
+    void SetUpColours();
+    bool ReadInput(std::int64_t now_us);
+    void TakeSize();
+    void Present();
+    void DrawCell(int index);
+    void DrawNotice();
+    void PlaceCursor();
+    void Flush();
+    void UpdateBlinking();
+    void ToggleBlink(std::int64_t now_us);
+
+    int in_fd_;
+    TerminalRestore restore_;
+    ::screen* screen_ = nullptr;
+    bool active_ = false;
+    bool suspended_ = false;
+    InputSink* sink_ = nullptr;
+    int colours_ = 0;
+    std::vector<std::uint8_t> input_;
+
+    // What the console last asked for, and what the terminal shows.
+    std::array<Cell, kColumns * kRows> cells_{};
+    std::array<Cell, kColumns * kRows> drawn_{};
+    CursorState cursor_{};
+    bool have_version_ = false;
+    std::uint64_t version_ = 0;
+    bool full_repaint_ = true;
+
+    int rows_ = 0;
+    int cols_ = 0;
+    bool fits_ = false;
+    int cursor_level_ = -1;  // as last given to curs_set; -1 unknown
+
+    bool blinking_ = false;  // blinking cells are on the screen
+    bool blink_on_ = true;   // their glyphs are showing
+    std::int64_t blink_due_us_ = kNever;
+};
+
+}  // namespace etacs::platform

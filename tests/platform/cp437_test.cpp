@@ -1,0 +1,80 @@
+#include "platform/Cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace etacs::platform {
+namespace {
+
+TEST(Cp437, EveryByteIsAPrintableCodePoint) {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t cp = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+        SCOPED_TRACE(b);
+        EXPECT_GE(cp, 0x20u);                        // C0
+        EXPECT_NE(cp, 0x7Fu);                        // DEL
+        EXPECT_FALSE(cp >= 0x80 && cp <= 0x9F);      // C1
+        EXPECT_FALSE(cp >= 0xD800 && cp <= 0xDFFF);  // surrogates
+        EXPECT_LE(cp, 0xFFFFu);                      // all in the basic plane
+    }
+}
+
+// 0x00 and 0x20 are both a blank on the PC; no other two bytes look alike.
+TEST(Cp437, OnlyNulAndSpaceShareAGlyph) {
+    std::map<char32_t, int> first_byte;
+    for (int b = 0; b < 256; ++b) {
+        const auto [it, inserted] =
+            first_byte.emplace(Cp437ToUnicode(static_cast<std::uint8_t>(b)), b);
+        if (!inserted) {
+            EXPECT_EQ(it->second, 0x00) << "byte " << b;
+            EXPECT_EQ(b, 0x20);
+        }
+    }
+    EXPECT_EQ(first_byte.size(), 255u);
+}
+
+TEST(Cp437, KnownGlyphs) {
+    const struct {
+        std::uint8_t byte;
+        char32_t cp;
+    } cases[] = {
+        {0x00, U' '},      {0x01, U'\u263A'}, {0x07, U'\u2022'}, {0x0A, U'\u25D9'},
+        {0x0D, U'\u266A'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x41, U'A'},
+        {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x84, U'\u00E4'}, {0x8E, U'\u00C4'},
+        {0x94, U'\u00F6'}, {0x99, U'\u00D6'}, {0x9A, U'\u00DC'}, {0x9B, U'\u00A2'},
+        {0xB0, U'\u2591'}, {0xB2, U'\u2593'}, {0xB3, U'\u2502'}, {0xC4, U'\u2500'},
+        {0xC9, U'\u2554'}, {0xCD, U'\u2550'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'},
+        {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.cp) << int{c.byte};
+}
+
+TEST(Cp437, EveryGlyphMapsBackToItsByte) {
+    for (int b = 1; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(byte)), byte) << b;
+    }
+}
+
+TEST(Cp437, ReverseOfAsciiLookAlikesAndStrangers) {
+    const struct {
+        char32_t cp;
+        std::optional<std::uint8_t> byte;
+    } cases[] = {
+        {U' ', 0x20},
+        {U'\x1b', 0x1B},
+        {U'\r', 0x0D},
+        {U'\x7f', 0x7F},
+        {U'\u03B2', 0xE1},
+        {U'\u03BC', 0xE6},
+        {U'\u0080', std::nullopt},
+        {U'\u00E3', std::nullopt} /* a-tilde */,
+        {U'\u20AC', std::nullopt} /* euro */,
+        {U'\U0001F600', std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnicodeToCp437(c.cp), c.byte) << std::hex << static_cast<std::uint32_t>(c.cp);
+}
+
+}  // namespace
+}  // namespace etacs::platform
