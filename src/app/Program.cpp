@@ -6,7 +6,7 @@
 namespace etacs::app {
 
 Program::Program(platform::Pc& pc)
-    : pc_(pc), input_(pc.Keys()), display_(pc.Screen()) {}
+    : pc_(pc), input_(pc.Keys()), driver_(pc), display_(pc.Screen()) {}
 
 Program::~Program() {
     pc_.Exits().Run();
@@ -21,6 +21,17 @@ void Program::StartServices() {
     // 2. Command-line switch test and 3. mouse services: nothing to start.
     // 4. Keyboard input: the terminal's bytes become keys.
     pc_.SetInputSink(&input_);
+    // 5. Tick access: the Pc's clock keeps the BIOS count; nothing to start.
+    // 6. Buffer memory: a failed allocation gives the serial layer nothing
+    //    back instead of ending the program.
+    pc_.Memory().SetOnFailure(platform::Heap::OnFailure::ReturnNothing);
+    // 7. Machine detection and serial support: the device layer's stubs, an
+    //    empty port table, the exit step that closes every port left open.
+    device_layer_.SetDefaults();
+    driver_.StartSerialLayer(pc_.Exits());
+    // 8. UART driver: its routines in the device layer, its own exit step.
+    device_layer_.Install(driver_);
+    driver_.StartDriver(pc_.Exits());
     // 9. Display: screen memory, colour scheme, desktop.
     display_.StartUp(pc_.Exits(), {.Monochrome = ui::SwitchPresent(args, "/M"),
                                    .NoGrow = ui::SwitchPresent(args, "/E")});

@@ -3,6 +3,8 @@
 
 #include "platform/Pc.h"
 #include "platform/TerminalInput.h"
+#include "serial/DeviceLayer.h"
+#include "serial/UartDriver.h"
 #include "ui/DialogWindows.h"
 #include "ui/Display.h"
 
@@ -22,6 +24,7 @@ public:
 
     ui::Display& Screen() { return display_; }
     ui::DialogWindows& Dialogs() { return dialogs_; }
+    serial::UartDriver& Serial() { return driver_; }
 
 private:
     void StartServices();
@@ -29,6 +32,8 @@ private:
 
     platform::Pc& pc_;
     platform::TerminalInput input_;
+    serial::DeviceLayer device_layer_;
+    serial::UartDriver driver_;
     ui::Display display_;
     ui::DialogWindows dialogs_;
 };

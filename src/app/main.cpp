@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/Pc.h"
+#include "platform/SerialCards.h"
 #include "platform/TerminalPresenter.h"
 
 namespace {
@@ -66,11 +68,18 @@ int main(int argc, char** argv) {
     etacs::platform::RealClock clock;
     etacs::platform::Pc pc(terminal, clock, etacs::platform::CommandLine(argc, argv),
                            /*watch_signals=*/true);
+    // The serial cards come first, so their lines are given back last, after
+    // the driver has put the UARTs back.
+    etacs::platform::SerialCards cards(pc, {}, [](const char* name) { return std::getenv(name); });
+    pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     {
         etacs::app::Program program(pc);
         status = program.Run();
         pc.Shutdown();
     }
+    // After the terminal is back, so the technician can read and act on it.
+    for (const std::string& failure : cards.Failures())
+        std::fprintf(stderr, "etacs-service: %s\n", failure.c_str());
     return status;
 }

@@ -1,0 +1,284 @@
+// The time and line side of the UART: opening and giving back the line,
+// the transmitter and receiver paced by character times on the clock, the
+// modem lines, and what the idle loop needs to sleep until something is due.
+
+#include <algorithm>
+
+#include "platform/Uart.h"
+#include "platform/UartBits.h"
+
+namespace etacs::platform {
+
+using namespace uart_bits;
+
+namespace {
+// A port the program has closed (no interrupts, no modem outputs) and left
+// alone this long is given back, so another program may use the device.
+constexpr std::int64_t kReleaseAfterUs = 200'000;
+// An absent port looks again only after the program has left it alone this
+// long: a technician plugging the cable in and trying again, not every poll.
+constexpr std::int64_t kRetryAbsentAfterUs = 1'000'000;
+// Modem lines of a host tty cannot be waited for; they are read this often.
+constexpr std::int64_t kModemPollUs = 10'000;
+}  // namespace
+
+bool Uart::Touch(std::int64_t now_us) {
+    const std::int64_t untouched_us = now_us - last_access_us_;
+    last_access_us_ = now_us;
+    switch (state_) {
+    case LineState::Open:
+        return true;
+    case LineState::Absent:
+        if (untouched_us < kRetryAbsentAfterUs) return false;
+        break;
+    default:
+        break;
+    }
+    return OpenLine(now_us);
+}
+
+// Pre: the line is not open.
+bool Uart::OpenLine(std::int64_t now_us) {
+    const bool reopening = state_ == LineState::Released;
+    if (!line_.Open()) {
+        state_ = LineState::Absent;
+        return false;
+    }
+    state_ = LineState::Open;
+    // The device knows nothing of what the registers say: tell it all.
+    sent_settings_.reset();
+    sent_outputs_.reset();
+    SendSettings();
+    SendModemOutputs();
+    rx_poll_us_ = kNever;
+    PollModemInputs(now_us);
+    // A chip fresh from reset has seen no change yet; one whose line was only
+    // given back did see what changed meanwhile.
+    if (!reopening) msr_deltas_ = 0;
+    return true;
+}
+
+void Uart::CloseLine() {
+    line_.Close();
+    state_ = LineState::Released;
+    rx_poll_us_ = kNever;
+}
+
+void Uart::ReleaseLine() {
+    if (state_ != LineState::Open) return;
+    Advance(clock_.NowUs());
+    // What the program handed to the chip still goes out, as it would from
+    // a real one after the program has ended.
+    FlushTransmit();
+    CloseLine();
+    UpdateInterrupt();
+}
+
+void Uart::AddPollFds(std::vector<pollfd>& fds) {
+    if (state_ == LineState::Open) line_.AddPollFds(fds);
+}
+
+// Invariant: after Service(t), every time returned here is later than t, so
+// an idle loop that sleeps until then and services again never spins.
+std::int64_t Uart::NextDueUs() const {
+    if (state_ != LineState::Open && state_ != LineState::Released) return kNever;
+    std::int64_t due = std::min({TransmitDueUs(), rx_poll_us_, TimeoutDueUs()});
+    if (state_ != LineState::Open) return due;
+    if (ReadyToRelease()) due = std::min(due, last_access_us_ + kReleaseAfterUs);
+    // Only a program that asked for modem status interrupts needs a wake-up
+    // for them; one that polls MSR reads the lines at each read.
+    if ((ier_ & ier::kModem) && !Loopback())
+        due = std::min(due, last_modem_poll_us_ + kModemPollUs);
+    // A line whose next character is overdue is waiting for the receiver's
+    // pacing, which rx_poll_us_ already covers.
+    const std::int64_t line_due = line_.NextDueUs();
+    if (line_due > now_us_) due = std::min(due, line_due);
+    return due;
+}
+
+bool Uart::Service(std::int64_t now_us) {
+    visible_ = false;
+    if (state_ == LineState::Open) line_.Service(now_us);
+    if (state_ != LineState::Open && state_ != LineState::Released) return false;
+    Advance(now_us);
+    if (state_ == LineState::Open) {
+        if (now_us - last_modem_poll_us_ >= kModemPollUs) PollModemInputs(now_us);
+        if (ReadyToRelease() && now_us - last_access_us_ >= kReleaseAfterUs) CloseLine();
+    }
+    UpdateInterrupt();
+    return visible_;
+}
+
+// Runs the transmitter, the receiver and the time-out up to to_us, event by
+// event in time order, so each happens at its own moment.
+void Uart::Advance(std::int64_t to_us) {
+    to_us = std::max(to_us, now_us_);
+    for (;;) {
+        const std::int64_t tx = TransmitDueUs();
+        const std::int64_t timeout = TimeoutDueUs();
+        const std::int64_t next = std::min({tx, rx_poll_us_, timeout});
+        if (next > to_us) break;
+        now_us_ = std::max(now_us_, next);
+        if (next == tx) {
+            CompleteTransmit();
+        } else if (next == rx_poll_us_) {
+            PollReceive(next, true);
+        } else {
+            timeout_pending_ = true;
+        }
+        UpdateInterrupt();
+    }
+    now_us_ = to_us;
+    // Not pacing a stream: whatever has arrived meanwhile may come in now.
+    if (rx_poll_us_ == kNever) PollReceive(to_us, false);
+    UpdateInterrupt();
+}
+
+void Uart::StartTransmit(std::int64_t start_fine) {
+    if (tsr_busy_ || tx_fifo_.Empty()) return;
+    tsr_byte_ = tx_fifo_.Pop();
+    tsr_busy_ = true;
+    tsr_done_fine_ = start_fine + CharTimeFine();
+    if (tx_fifo_.Empty()) thre_pending_ = true;
+}
+
+void Uart::CompleteTransmit() {
+    const std::int64_t at_us = RoundToUs(tsr_done_fine_);
+    tsr_busy_ = false;
+    visible_ = true;
+    if (Loopback()) {
+        Accept({tsr_byte_, 0}, at_us);
+    } else if (state_ == LineState::Open) {
+        line_.Transmit(tsr_byte_, at_us);
+    }
+    // The next byte follows without a gap.
+    StartTransmit(tsr_done_fine_);
+}
+
+void Uart::FlushTransmit() {
+    while (tsr_busy_) CompleteTransmit();
+}
+
+void Uart::PollReceive(std::int64_t at_us, bool on_schedule) {
+    if (state_ != LineState::Open) {
+        rx_poll_us_ = kNever;
+        return;
+    }
+    const std::optional<LineChar> c = line_.Receive(at_us, CharTimeUs());
+    if (!c) {
+        rx_poll_us_ = kNever;
+        return;
+    }
+    // At most one character per character time: the next cannot have ended
+    // before this one's end plus its own length.
+    const std::int64_t end_fine = on_schedule ? rx_ready_fine_ : at_us * kFinePerUs;
+    rx_ready_fine_ = end_fine + CharTimeFine();
+    rx_poll_us_ = CeilToUs(rx_ready_fine_);
+    // In loopback the receiver hears only the transmitter; the cable's
+    // character is lost, as on the chip.
+    if (Loopback()) return;
+    RxChar rx{c->byte, 0};
+    if (c->is_break) {
+        rx = {0, lsr::kBreak};
+    } else {
+        if (c->parity_error) rx.errors |= lsr::kParity;
+        if (c->framing_error) rx.errors |= lsr::kFraming;
+    }
+    Accept(rx, at_us);
+}
+
+void Uart::Accept(const RxChar& c, std::int64_t at_us) {
+    visible_ = true;
+    rx_activity_us_ = at_us;
+    if (rx_fifo_.Size() >= FifoCapacity()) {
+        lsr_errors_ |= lsr::kOverrun;
+        if (fifo_enabled_) return;  // the character in the shift register is lost
+        rx_fifo_.At(0) = c;         // the newest overwrites the buffer register
+        LoadHeadErrors();
+        return;
+    }
+    rx_fifo_.Push(c);
+    if (c.errors) fifo_error_ = true;
+    if (rx_fifo_.Size() == 1) LoadHeadErrors();
+}
+
+// A character's errors show in LSR when it reaches the head of the FIFO.
+void Uart::LoadHeadErrors() {
+    lsr_errors_ |= rx_fifo_.At(0).errors;
+}
+
+void Uart::ClearReceiveFifo() {
+    rx_fifo_.Clear();
+    timeout_pending_ = false;
+    fifo_error_ = false;
+}
+
+void Uart::ClearTransmitFifo() {
+    if (!tx_fifo_.Empty()) thre_pending_ = true;
+    tx_fifo_.Clear();
+    tsr_busy_ = false;
+}
+
+void Uart::PollModemInputs(std::int64_t now_us) {
+    last_modem_poll_us_ = now_us;
+    if (Loopback() || state_ != LineState::Open) return;
+    const ModemInputs in = line_.GetModemInputs();
+    std::uint8_t bits = 0;
+    if (in.cts) bits |= msr::kCts;
+    if (in.dsr) bits |= msr::kDsr;
+    if (in.ri) bits |= msr::kRi;
+    if (in.dcd) bits |= msr::kDcd;
+    SetModemInputBits(bits);
+}
+
+void Uart::SetModemInputBits(std::uint8_t bits) {
+    const std::uint8_t changed = bits ^ msr_inputs_;
+    std::uint8_t deltas = 0;
+    if (changed & msr::kCts) deltas |= msr::kDcts;
+    if (changed & msr::kDsr) deltas |= msr::kDdsr;
+    if ((changed & msr::kRi) && !(bits & msr::kRi)) deltas |= msr::kTeri;  // trailing edge only
+    if (changed & msr::kDcd) deltas |= msr::kDdcd;
+    msr_inputs_ = bits;
+    msr_deltas_ |= deltas;
+    if (deltas) visible_ = true;
+}
+
+void Uart::SendSettings() {
+    if (state_ != LineState::Open) return;
+    const LineSettings settings = CurrentSettings();
+    if (sent_settings_ == settings) return;
+    line_.Configure(settings);
+    sent_settings_ = settings;
+}
+
+// Loopback forces the output pins inactive: the cable sees DTR and RTS off.
+void Uart::SendModemOutputs() {
+    if (state_ != LineState::Open) return;
+    ModemOutputs outputs;
+    if (!Loopback()) {
+        outputs.dtr = mcr_ & mcr::kDtr;
+        outputs.rts = mcr_ & mcr::kRts;
+    }
+    if (sent_outputs_ == outputs) return;
+    line_.SetModemOutputs(outputs);
+    sent_outputs_ = outputs;
+}
+
+bool Uart::TransmitIdle() const {
+    return tx_fifo_.Empty() && !tsr_busy_;
+}
+
+bool Uart::ReadyToRelease() const {
+    return ier_ == 0 && !(mcr_ & mcr::kOutputs) && TransmitIdle();
+}
+
+std::int64_t Uart::TransmitDueUs() const {
+    return tsr_busy_ ? RoundToUs(tsr_done_fine_) : kNever;
+}
+
+std::int64_t Uart::TimeoutDueUs() const {
+    if (!fifo_enabled_ || rx_fifo_.Empty() || timeout_pending_) return kNever;
+    return rx_activity_us_ + RoundToUs(4 * CharTimeFine());
+}
+
+}  // namespace etacs::platform

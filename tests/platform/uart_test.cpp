@@ -1,0 +1,567 @@
+#include "platform/Uart.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Pic.h"
+
+namespace etacs::platform {
+namespace {
+
+constexpr std::uint16_t kBase = 0x3F8;
+constexpr int kIrq = 4;
+
+constexpr std::uint16_t kRbr = 0, kThr = 0, kDll = 0, kDlm = 1, kIer = 1, kIir = 2, kFcr = 2,
+                        kLcr = 3, kMcr = 4, kLsr = 5, kMsr = 6, kScr = 7;
+
+struct Sent {
+    std::uint8_t byte;
+    std::int64_t at_us;
+    friend bool operator==(const Sent&, const Sent&) = default;
+};
+
+// The cable as a script: characters that have arrived by a given time, and a
+// record of everything the UART did to the line.
+class ScriptedLine final : public SerialLine {
+public:
+    bool Open() override {
+        ++opens;
+        is_open = available;
+        return available;
+    }
+    void Close() override {
+        ++closes;
+        is_open = false;
+    }
+    bool IsOpen() const override { return is_open; }
+    void Configure(const LineSettings& s) override { settings.push_back(s); }
+    void SetModemOutputs(ModemOutputs o) override { outputs.push_back(o); }
+    ModemInputs GetModemInputs() override { return inputs; }
+    void Transmit(std::uint8_t byte, std::int64_t now_us) override {
+        EXPECT_TRUE(is_open);
+        sent.push_back({byte, now_us});
+    }
+    std::optional<LineChar> Receive(std::int64_t now_us, std::int64_t) override {
+        if (incoming.empty() || incoming.front().first > now_us) return std::nullopt;
+        const LineChar c = incoming.front().second;
+        incoming.pop_front();
+        return c;
+    }
+    void SendBreak(std::int64_t, std::int64_t) override {}
+    std::int64_t NextDueUs() const override {
+        return incoming.empty() ? kNever : incoming.front().first;
+    }
+    bool Service(std::int64_t) override { return false; }
+
+    void Arrive(std::int64_t at_us, LineChar c) { incoming.emplace_back(at_us, c); }
+
+    bool available = true;
+    bool is_open = false;
+    int opens = 0;
+    int closes = 0;
+    ModemInputs inputs;
+    std::vector<LineSettings> settings;
+    std::vector<ModemOutputs> outputs;
+    std::vector<Sent> sent;
+    std::deque<std::pair<std::int64_t, LineChar>> incoming;
+};
+
+struct Rig {
+    explicit Rig(UartModel model = UartModel::U16550A)
+        : uart(model, kBase, kIrq, clock, pic, line) {}
+
+    std::uint8_t In(std::uint16_t offset) { return uart.ReadPort(kBase + offset); }
+    void Out(std::uint16_t offset, std::uint8_t v) { uart.WritePort(kBase + offset, v); }
+    void SetSpeed(std::uint16_t divisor, std::uint8_t lcr) {
+        Out(kLcr, 0x80);
+        Out(kDll, divisor & 0xFF);
+        Out(kDlm, divisor >> 8);
+        Out(kLcr, lcr);
+    }
+    std::int64_t Now() const { return clock.NowUs(); }
+    bool IrqRequested() const { return pic.Irr(false) & (1u << kIrq); }
+
+    // What an idle program does: sleep until the UART says something is
+    // due, service it, repeat. A due time that has already passed would
+    // make that loop spin.
+    void RunUntil(std::int64_t until_us) {
+        uart.Service(clock.NowUs());
+        for (int steps = 0;; ++steps) {
+            ASSERT_LT(steps, 10'000);
+            const std::int64_t due = uart.NextDueUs();
+            ASSERT_GT(due, clock.NowUs());
+            if (due > until_us) break;
+            clock.Set(due);
+            uart.Service(due);
+        }
+        clock.Set(until_us);
+        uart.Service(until_us);
+    }
+    void RunFor(std::int64_t us) { RunUntil(clock.NowUs() + us); }
+
+    VirtualClock clock;
+    Pic pic;
+    ScriptedLine line;
+    Uart uart;
+};
+
+constexpr UartModel kAllModels[] = {UartModel::U8250B, UartModel::U16450, UartModel::U16550,
+                                    UartModel::U16550A};
+
+LineChar Char(std::uint8_t byte) {
+    return {byte, false, false, false};
+}
+
+TEST(Uart, ResetValuesOfEveryModel) {
+    for (UartModel model : kAllModels) {
+        Rig r(model);
+        r.line.inputs = {.cts = true, .dcd = true};
+        EXPECT_EQ(r.In(kIer), 0x00);
+        EXPECT_EQ(r.In(kIir), 0x01);
+        EXPECT_EQ(r.In(kLcr), 0x00);
+        EXPECT_EQ(r.In(kMcr), 0x00);
+        EXPECT_EQ(r.In(kLsr), 0x60);
+        EXPECT_EQ(r.In(kMsr), 0x90) << "inputs follow the cable, no deltas yet";
+        EXPECT_EQ(r.line.opens, 1);
+        EXPECT_FALSE(r.IrqRequested());
+    }
+}
+
+TEST(Uart, ChipsTellThemselvesApart) {
+    struct Case {
+        UartModel model;
+        bool scratch;
+        std::uint8_t iir_fifo_bits;
+    } cases[] = {
+        {UartModel::U8250B, false, 0x00},
+        {UartModel::U16450, true, 0x00},
+        {UartModel::U16550, true, 0x80},
+        {UartModel::U16550A, true, 0xC0},
+    };
+    for (const auto& c : cases) {
+        Rig r(c.model);
+        for (std::uint8_t v : {0x55, 0xAA}) {
+            r.Out(kScr, v);
+            EXPECT_EQ(r.In(kScr), c.scratch ? v : 0xFF);
+        }
+        r.Out(kFcr, 0xC1);
+        EXPECT_EQ(r.In(kIir), c.iir_fifo_bits | 0x01);
+        r.Out(kFcr, 0x00);
+        EXPECT_EQ(r.In(kIir), 0x01) << "FIFO off again";
+    }
+}
+
+TEST(Uart, DivisorSetsTheLineSpeedAndReadsBack) {
+    struct Case {
+        std::uint16_t divisor;
+        std::uint32_t baud;
+    } cases[] = {{0x000C, 9600}, {0x00C0, 600}, {0x0001, 115200}, {0x0018, 4800}, {0x0180, 300}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.SetSpeed(c.divisor, 0x83);  // DLAB stays on
+        EXPECT_EQ(r.In(kDll), c.divisor & 0xFF);
+        EXPECT_EQ(r.In(kDlm), c.divisor >> 8);
+        ASSERT_FALSE(r.line.settings.empty());
+        EXPECT_EQ(r.line.settings.back(), (LineSettings{c.baud, 8, 1, Parity::None}));
+        r.Out(kLcr, 0x03);
+        EXPECT_EQ(r.In(kIer), 0x00) << "DLM is not IER";
+        r.RunFor(100'000);
+        EXPECT_TRUE(r.line.sent.empty()) << "DLL is not THR";
+    }
+}
+
+TEST(Uart, DivisorZeroKeepsThePreviousSpeed) {
+    Rig r;
+    r.SetSpeed(0xC0, 0x03);
+    const std::size_t configured = r.line.settings.size();
+    r.SetSpeed(0, 0x83);
+    EXPECT_EQ(r.In(kDll), 0x00);
+    EXPECT_EQ(r.In(kDlm), 0x00);
+    EXPECT_EQ(r.uart.CharTimeUs(), 16667);
+    for (std::size_t i = configured; i < r.line.settings.size(); ++i)
+        EXPECT_EQ(r.line.settings[i].baud, 600u) << i;
+}
+
+TEST(Uart, CharacterTimeAndFramingFollowLcr) {
+    struct Case {
+        std::uint16_t divisor;
+        std::uint8_t lcr;
+        std::int64_t char_us;
+        LineSettings settings;
+    } cases[] = {
+        {0xC0, 0x03, 16667, {600, 8, 1, Parity::None}},  // 10 bits
+        {0xC0, 0x1E, 18333, {600, 7, 2, Parity::Even}},  // 11 bits
+        {0xC0, 0x04, 12500, {600, 5, 2, Parity::None}},  // 1.5 stop bits: 7.5 bits
+        {0x0C, 0x03, 1042, {9600, 8, 1, Parity::None}},
+        {0x0C, 0x0B, 1146, {9600, 8, 1, Parity::Odd}},
+        {0x0C, 0x2B, 1146, {9600, 8, 1, Parity::Mark}},
+        {0x0C, 0x3B, 1146, {9600, 8, 1, Parity::Space}},
+        {0x01, 0x03, 87, {115200, 8, 1, Parity::None}},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.SetSpeed(c.divisor, c.lcr);
+        EXPECT_EQ(r.uart.CharTimeUs(), c.char_us) << int(c.lcr);
+        EXPECT_EQ(r.line.settings.back(), c.settings) << int(c.lcr);
+        EXPECT_EQ(r.In(kLcr), c.lcr);
+    }
+}
+
+TEST(Uart, TransmitterPacesBytesByCharacterTime) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kMcr, 0x0B);
+    const std::int64_t t0 = r.Now();
+    r.Out(kThr, 'A');
+    EXPECT_EQ(r.In(kLsr), 0x20) << "A went on into the shift register";
+    r.Out(kThr, 'B');
+    EXPECT_EQ(r.In(kLsr), 0x00) << "B waits in THR";
+    r.RunUntil(t0 + 1041);
+    EXPECT_TRUE(r.line.sent.empty());
+    r.RunUntil(t0 + 1042);
+    EXPECT_EQ(r.line.sent, (std::vector<Sent>{{'A', t0 + 1042}}));
+    EXPECT_EQ(r.In(kLsr), 0x20);
+    r.RunUntil(t0 + 2082);
+    EXPECT_EQ(r.line.sent.size(), 1u);
+    r.RunUntil(t0 + 2083);
+    EXPECT_EQ(r.line.sent, (std::vector<Sent>{{'A', t0 + 1042}, {'B', t0 + 2083}}));
+    EXPECT_EQ(r.In(kLsr), 0x60);
+    EXPECT_EQ(r.uart.NextDueUs(), kNever) << "nothing left to wake up for";
+}
+
+TEST(Uart, TransmitFifoHoldsSixteenBehindTheShiftRegister) {
+    Rig r;
+    r.SetSpeed(0x01, 0x03);
+    r.Out(kMcr, 0x0B);
+    r.Out(kFcr, 0x07);
+    for (int i = 0; i < 18; ++i) r.Out(kThr, static_cast<std::uint8_t>(i));
+    r.RunFor(1'000'000);
+    ASSERT_EQ(r.line.sent.size(), 17u) << "the 18th byte found the FIFO full";
+    EXPECT_EQ(r.line.sent.back().byte, 16);
+}
+
+TEST(Uart, ReceivedDataInterruptReachesTheControllerOnlyThroughOut2) {
+    struct Case {
+        std::uint8_t mcr;
+        bool irq;
+    } cases[] = {{0x08, true}, {0x0B, true}, {0x03, false}};
+    for (const auto& c : cases) {
+        Rig r(UartModel::U16450);
+        r.Out(kIer, 0x01);
+        r.Out(kMcr, c.mcr);
+        r.line.Arrive(r.Now() + 100, Char('x'));
+        r.RunFor(100);
+        EXPECT_EQ(r.In(kIir), 0x04);
+        EXPECT_EQ(r.In(kLsr) & 0x01, 0x01);
+        EXPECT_EQ(r.IrqRequested(), c.irq) << int(c.mcr);
+        EXPECT_EQ(r.In(kRbr), 'x');
+        EXPECT_EQ(r.In(kIir), 0x01);
+        EXPECT_EQ(r.In(kLsr) & 0x01, 0x00);
+        EXPECT_FALSE(r.IrqRequested()) << "the line fell before acknowledge";
+    }
+}
+
+TEST(Uart, FifoInterruptsAtTheTriggerLevel) {
+    struct Case {
+        std::uint8_t fcr;
+        int trigger;
+    } cases[] = {{0x01, 1}, {0x41, 4}, {0x81, 8}, {0xC1, 14}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.SetSpeed(0x0C, 0x03);
+        r.Out(kFcr, c.fcr);
+        r.Out(kIer, 0x01);
+        r.Out(kMcr, 0x08);
+        const std::int64_t t0 = r.Now();
+        for (int k = 1; k <= c.trigger; ++k) r.line.Arrive(t0 + k * 1042, Char('0' + k));
+        r.RunUntil(t0 + c.trigger * 1042 - 1);
+        EXPECT_EQ(r.In(kIir), 0xC1) << c.trigger;
+        EXPECT_FALSE(r.IrqRequested());
+        r.RunUntil(t0 + c.trigger * 1042);
+        EXPECT_EQ(r.In(kIir), 0xC4) << c.trigger;
+        EXPECT_TRUE(r.IrqRequested());
+        EXPECT_EQ(r.In(kRbr), '1');
+        EXPECT_EQ(r.In(kIir), 0xC1) << "below the trigger again";
+    }
+}
+
+TEST(Uart, CharacterTimeOutAfterFourQuietCharacterTimes) {
+    struct Case {
+        UartModel model;
+        std::uint8_t iir_timeout;
+    } cases[] = {{UartModel::U16550, 0x8C}, {UartModel::U16550A, 0xCC}};
+    for (const auto& c : cases) {
+        Rig r(c.model);
+        r.SetSpeed(0x0C, 0x03);
+        r.Out(kFcr, 0xC1);
+        r.Out(kIer, 0x01);
+        r.Out(kMcr, 0x08);
+        const std::int64_t t0 = r.Now();
+        for (int k = 1; k <= 3; ++k) r.line.Arrive(t0 + k * 1042, Char('a'));
+        const std::int64_t quiet_end = t0 + 3 * 1042 + 4167;  // 4 x 1041.67 us
+        r.RunUntil(quiet_end - 1);
+        EXPECT_EQ(r.In(kIir) & 0x0F, 0x01);
+        r.RunUntil(quiet_end);
+        EXPECT_EQ(r.In(kIir), c.iir_timeout);
+        EXPECT_TRUE(r.IrqRequested());
+        r.In(kRbr);
+        EXPECT_EQ(r.In(kIir) & 0x0F, 0x01) << "reading RBR clears the time-out";
+        r.RunFor(4167);
+        EXPECT_EQ(r.In(kIir), c.iir_timeout) << "two still waiting";
+        r.Out(kFcr, 0xC3);
+        EXPECT_EQ(r.In(kIir), (c.iir_timeout & 0xC0) | 0x01)
+            << "clearing the FIFO ends the time-out";
+        EXPECT_EQ(r.In(kLsr) & 0x01, 0x00);
+        r.RunFor(100'000);
+        EXPECT_EQ(r.In(kIir) & 0x0F, 0x01);
+        EXPECT_EQ(r.uart.NextDueUs(), kNever);
+    }
+}
+
+TEST(Uart, OverrunWithoutFifoKeepsTheNewestCharacter) {
+    Rig r(UartModel::U16450);
+    r.In(kLsr);  // the program's first touch opens the line
+    r.line.Arrive(r.Now() + 2000, Char('a'));
+    r.line.Arrive(r.Now() + 4000, Char('b'));
+    r.RunFor(5000);
+    EXPECT_EQ(r.In(kLsr), 0x63);
+    EXPECT_EQ(r.In(kRbr), 'b');
+    EXPECT_EQ(r.In(kLsr), 0x60);
+}
+
+TEST(Uart, OverrunWithFullFifoLosesTheCharacterInTheShiftRegister) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kFcr, 0xC1);
+    r.Out(kMcr, 0x08);
+    for (int k = 0; k < 17; ++k) r.line.Arrive(r.Now() + (k + 1) * 1042, Char('A' + k));
+    r.RunFor(17 * 1042);
+    EXPECT_EQ(r.In(kLsr), 0x63);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(r.In(kRbr), 'A' + k);
+    EXPECT_EQ(r.In(kLsr), 0x60);
+}
+
+TEST(Uart, LineErrorsRaiseLineStatusUntilLsrIsRead) {
+    struct Case {
+        LineChar c;
+        std::uint8_t rbr;
+        std::uint8_t lsr_bits;
+    } cases[] = {
+        {{'p', true, false, false}, 'p', 0x04},
+        {{'f', false, true, false}, 'f', 0x08},
+        {{'k', false, false, true}, 0x00, 0x10},  // a break is a 00 character
+    };
+    for (const auto& c : cases) {
+        Rig r(UartModel::U16450);
+        r.Out(kIer, 0x05);
+        r.Out(kMcr, 0x08);
+        r.line.Arrive(r.Now() + 100, c.c);
+        r.RunFor(100);
+        EXPECT_EQ(r.In(kIir), 0x06) << "line status outranks received data";
+        EXPECT_TRUE(r.IrqRequested());
+        EXPECT_EQ(r.In(kLsr), 0x61 | c.lsr_bits);
+        EXPECT_EQ(r.In(kLsr), 0x61);
+        EXPECT_EQ(r.In(kIir), 0x04);
+        EXPECT_EQ(r.In(kRbr), c.rbr);
+    }
+}
+
+TEST(Uart, FifoErrorShowsWhenItsCharacterReachesTheHead) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kFcr, 0x01);
+    r.line.Arrive(r.Now() + 1042, Char('g'));
+    r.line.Arrive(r.Now() + 2084, {'p', true, false, false});
+    r.RunFor(2084);
+    EXPECT_EQ(r.In(kLsr), 0xE1) << "an error waits in the FIFO, not yet at the head";
+    EXPECT_EQ(r.In(kRbr), 'g');
+    EXPECT_EQ(r.In(kLsr), 0xE5);
+    EXPECT_EQ(r.In(kRbr), 'p');
+    EXPECT_EQ(r.In(kLsr), 0x60);
+}
+
+TEST(Uart, ThreInterruptRules) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kMcr, 0x08);
+    r.Out(kIer, 0x02);
+    EXPECT_TRUE(r.IrqRequested()) << "enabling THRE with THR empty asks at once";
+    EXPECT_EQ(r.In(kIir), 0x02);
+    EXPECT_EQ(r.In(kIir), 0x01) << "reading IIR took the THRE request away";
+    EXPECT_FALSE(r.IrqRequested());
+    EXPECT_EQ(r.In(kLsr), 0x60) << "but not LSR's THRE";
+
+    r.Out(kIer, 0x00);
+    r.Out(kIer, 0x02);
+    EXPECT_TRUE(r.IrqRequested());
+    r.pic.Acknowledge(kIrq);
+    r.Out(kThr, 'A');
+    EXPECT_TRUE(r.IrqRequested()) << "A moved on at once: THR empty again, a fresh edge";
+    EXPECT_EQ(r.In(kIir), 0x02);
+    r.Out(kThr, 'B');
+    EXPECT_EQ(r.In(kIir), 0x01) << "B waits in THR";
+    r.RunFor(1042);
+    EXPECT_EQ(r.In(kIir), 0x02) << "B went on into the shift register";
+}
+
+TEST(Uart, IirShowsPendingSourcesInPriorityOrder) {
+    Rig r;
+    r.Out(kFcr, 0xC1);
+    r.Out(kIer, 0x0F);  // THRE pending at once
+    r.Out(kMcr, 0x08);
+    r.line.inputs = {.cts = true};
+    r.line.Arrive(r.Now() + 100, {'p', true, false, false});
+    r.RunFor(10'000);  // the modem lines are read, and the lone character times out
+    EXPECT_EQ(r.In(kIir), 0xC6);
+    r.In(kLsr);
+    EXPECT_EQ(r.In(kIir), 0xCC);
+    EXPECT_EQ(r.In(kRbr), 'p');
+    EXPECT_EQ(r.In(kIir), 0xC2);
+    EXPECT_EQ(r.In(kIir), 0xC0);
+    EXPECT_TRUE(r.IrqRequested());
+    r.In(kMsr);
+    EXPECT_EQ(r.In(kIir), 0xC1);
+    EXPECT_FALSE(r.IrqRequested());
+}
+
+TEST(Uart, ModemInputChangesSetDeltaBits) {
+    struct Case {
+        ModemInputs before;
+        ModemInputs after;
+        std::uint8_t msr;
+    } cases[] = {
+        {{}, {.cts = true}, 0x11}, {{}, {.dsr = true}, 0x22},
+        {{.ri = true}, {}, 0x04},  // TERI: RI went off
+        {{}, {.ri = true}, 0x40},  // RI coming on is no change to report
+        {{}, {.dcd = true}, 0x88}, {{.cts = true, .dcd = true}, {}, 0x09},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.line.inputs = c.before;
+        r.Out(kIer, 0x08);
+        r.Out(kMcr, 0x08);
+        EXPECT_EQ(r.uart.NextDueUs(), r.Now() + 10'000) << "a tty's lines are read this often";
+        r.line.inputs = c.after;
+        r.RunFor(10'000);
+        const bool delta = c.msr & 0x0F;
+        EXPECT_EQ(r.In(kIir), delta ? 0x00 : 0x01) << int(c.msr);
+        EXPECT_EQ(r.IrqRequested(), delta);
+        EXPECT_EQ(r.In(kMsr), c.msr);
+        EXPECT_EQ(r.In(kMsr), c.msr & 0xF0) << "the read cleared the deltas";
+        EXPECT_EQ(r.In(kIir), 0x01);
+    }
+}
+
+TEST(Uart, LoopbackWiresOutputsToInputsAndKeepsTheIrqShut) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kMcr, 0x0B);
+    r.In(kMsr);
+    r.Out(kIer, 0x01);
+    r.Out(kMcr, 0x1A);
+    EXPECT_EQ(r.In(kMsr), 0x99) << "CTS = RTS, DCD = OUT2, and both changed";
+    EXPECT_EQ(r.In(kMsr) & 0xF0, 0x90);
+    EXPECT_EQ(r.line.outputs.back(), (ModemOutputs{false, false})) << "pins forced inactive";
+    r.line.Arrive(r.Now() + 10, Char('c'));  // the cable is not listened to
+    r.Out(kThr, 'L');
+    r.RunFor(1042);
+    EXPECT_TRUE(r.line.sent.empty());
+    EXPECT_EQ(r.In(kIir), 0x04);
+    EXPECT_FALSE(r.IrqRequested());
+    r.Out(kMcr, 0x0B);
+    EXPECT_TRUE(r.IrqRequested()) << "OUT2 gate open again";
+    EXPECT_EQ(r.line.outputs.back(), (ModemOutputs{true, true}));
+    EXPECT_EQ(r.In(kLsr), 0x61) << "no overrun: the cable's character never came in";
+    EXPECT_EQ(r.In(kRbr), 'L');
+    EXPECT_EQ(r.In(kLsr) & 0x01, 0x00);
+}
+
+TEST(Uart, AbsentLineAnswersLikeAnEmptyBusAndRetriesAfterASecondAlone) {
+    Rig r;
+    r.line.available = false;
+    r.Out(kScr, 0x55);
+    for (std::uint16_t offset = 0; offset < 8; ++offset) EXPECT_EQ(r.In(offset), 0xFF) << offset;
+    EXPECT_EQ(r.uart.NextDueUs(), kNever);
+    r.clock.Advance(999'999);
+    r.line.available = true;
+    EXPECT_EQ(r.In(kLsr), 0xFF) << "touched too recently to look again";
+    EXPECT_EQ(r.line.opens, 1);
+    r.clock.Advance(1'000'000);
+    EXPECT_EQ(r.In(kScr), 0x00) << "the write while absent went nowhere";
+    EXPECT_EQ(r.line.opens, 2);
+    EXPECT_EQ(r.In(kLsr), 0x60);
+}
+
+TEST(Uart, ClosedPortIsGivenBackAfterIdleAndReopensOnNextAccess) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kMcr, 0x0B);
+    r.Out(kMcr, 0x00);
+    const std::size_t configured = r.line.settings.size();
+    const std::size_t outputs = r.line.outputs.size();
+    r.RunFor(199'999);
+    EXPECT_EQ(r.line.closes, 0);
+    r.RunFor(1);
+    EXPECT_EQ(r.line.closes, 1);
+    EXPECT_EQ(r.uart.NextDueUs(), kNever);
+
+    EXPECT_EQ(r.In(kLcr), 0x03);
+    EXPECT_EQ(r.line.opens, 2);
+    ASSERT_EQ(r.line.settings.size(), configured + 1);
+    EXPECT_EQ(r.line.settings.back(), (LineSettings{9600, 8, 1, Parity::None}));
+    ASSERT_EQ(r.line.outputs.size(), outputs + 1);
+    EXPECT_EQ(r.line.outputs.back(), (ModemOutputs{false, false}));
+}
+
+TEST(Uart, PortInUseIsKeptAndCostsNoWakeUps) {
+    struct Case {
+        std::uint8_t ier;
+        std::uint8_t mcr;
+    } cases[] = {{0x00, 0x01}, {0x00, 0x08}, {0x01, 0x00}, {0x02, 0x00}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.Out(kIer, c.ier);
+        r.Out(kMcr, c.mcr);
+        r.In(kIir);
+        r.RunFor(10'000'000);
+        EXPECT_EQ(r.line.closes, 0) << int(c.ier) << " " << int(c.mcr);
+        EXPECT_EQ(r.uart.NextDueUs(), kNever);
+    }
+}
+
+TEST(Uart, ReleaseLineSendsWhatIsLeftAndClosesAtOnce) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kMcr, 0x0B);
+    const std::int64_t t0 = r.Now();
+    r.Out(kThr, 'A');
+    r.Out(kThr, 'B');
+    r.uart.ReleaseLine();
+    EXPECT_EQ(r.line.closes, 1);
+    EXPECT_EQ(r.line.sent, (std::vector<Sent>{{'A', t0 + 1042}, {'B', t0 + 2083}}));
+    EXPECT_EQ(r.In(kMcr), 0x0B);
+    EXPECT_EQ(r.line.opens, 2);
+    EXPECT_EQ(r.line.outputs.back(), (ModemOutputs{true, true}));
+}
+
+TEST(Uart, BurstFromTheLineComesInOneCharacterPerCharacterTime) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.Out(kFcr, 0x01);
+    r.Out(kMcr, 0x08);
+    const std::int64_t t0 = r.Now();
+    for (int k = 0; k < 5; ++k) r.line.Arrive(t0, Char('0' + k));  // a tty read: all at once
+    r.RunUntil(t0 + 4166);
+    EXPECT_EQ(r.line.incoming.size(), 1u);
+    r.RunUntil(t0 + 4167);
+    EXPECT_TRUE(r.line.incoming.empty());
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(r.In(kRbr), '0' + k);
+    r.RunFor(100'000);
+    EXPECT_EQ(r.uart.NextDueUs(), kNever);
+}
+
+}  // namespace
+}  // namespace etacs::platform

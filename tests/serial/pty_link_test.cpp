@@ -1,0 +1,168 @@
+// The whole chain on a real pty: PhoneLink, driver, UART model, the host
+// line and the kernel. Bytes need real time to cross a pty, so every wait
+// here is bounded, and the bound is reached only when a test fails.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/PhoneLink.h"
+#include "platform/Pc.h"
+#include "platform/SerialCards.h"
+#include "serial/AsyncStatus.h"
+#include "serial/UartDriver.h"
+
+namespace etacs::link {
+namespace {
+
+constexpr int kWaitSteps = 300;  // of 10 ms each
+constexpr std::uint32_t kStepMs = 10;
+
+class PtyLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int slave = -1;
+        char name[128] = {};
+        ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
+        slave_path_ = name;
+        // A cooked state the program must leave behind as it found it. On a
+        // pty master, tcgetattr and tcsetattr act on the slave's modes.
+        termios t{};
+        ASSERT_EQ(tcgetattr(master_, &t), 0);
+        t.c_lflag |= ICANON | ECHO | ISIG;
+        t.c_iflag |= ICRNL;
+        t.c_oflag |= OPOST | ONLCR;
+        cfsetispeed(&t, B2400);
+        cfsetospeed(&t, B2400);
+        ASSERT_EQ(tcsetattr(master_, TCSANOW, &t), 0);
+        ASSERT_EQ(tcgetattr(master_, &before_), 0);
+        close(slave);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    void TearDown() override {
+        link_.reset();
+        driver_.reset();
+        cards_.reset();
+        if (master_ >= 0) close(master_);
+    }
+
+    // COM1 is com1_path, COM2 is absent; nothing else is ever opened.
+    void Start(std::string com1_path) {
+        com1_path_ = std::move(com1_path);
+        cards_ = std::make_unique<platform::SerialCards>(
+            pc_, platform::SimLineMaker{}, [this](const char* name) -> const char* {
+                return std::string_view(name) == "ETACS_COM1" ? com1_path_.c_str() : "none";
+            });
+        driver_ = std::make_unique<serial::UartDriver>(pc_);
+        link_ = std::make_unique<PhoneLink>(*driver_);
+    }
+
+    bool WaitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < kWaitSteps && !done(); ++i) pc_.Delay(kStepMs);
+        return done();
+    }
+
+    std::string ReadMaster(std::size_t count) {
+        std::string got;
+        WaitFor([&] {
+            char buf[256];
+            const ssize_t n = read(master_, buf, sizeof buf);
+            if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+            return got.size() >= count;
+        });
+        return got;
+    }
+
+    speed_t MasterSpeed() {
+        termios t{};
+        EXPECT_EQ(tcgetattr(master_, &t), 0);
+        return cfgetospeed(&t);
+    }
+
+    platform::RealClock clock_;
+    platform::HeadlessPresenter presenter_;
+    platform::Pc pc_{presenter_, clock_, platform::CommandLine{}};
+    int master_ = -1;
+    std::string slave_path_;
+    std::string com1_path_;
+    termios before_{};
+    std::unique_ptr<platform::SerialCards> cards_;
+    std::unique_ptr<serial::UartDriver> driver_;
+    std::unique_ptr<PhoneLink> link_;
+};
+
+TEST_F(PtyLinkTest, BytesAndSpeedsReachTheDeviceAndItsSettingsComeBack) {
+    Start(slave_path_);
+    ASSERT_TRUE(link_->OpenPort(1, 600));
+    EXPECT_EQ(MasterSpeed(), B600);
+
+    // Raw: no CR/LF translation on the way out or in.
+    const std::string out{"AT\r\n\x00\xFF", 6};
+    for (char c : out) link_->SendByte(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(ReadMaster(out.size()), out);
+
+    const std::string in{"\r\nOK\x00\xFF", 6};
+    ASSERT_EQ(write(master_, in.data(), in.size()), static_cast<ssize_t>(in.size()));
+    std::string got;
+    WaitFor([&] {
+        std::uint8_t b = 0;
+        while (link_->ReceiveByte(b)) got.push_back(static_cast<char>(b));
+        return got.size() >= in.size();
+    });
+    EXPECT_EQ(got, in);
+
+    link_->SetPortSpeed(9600);
+    EXPECT_EQ(MasterSpeed(), B9600);
+
+    link_->ClosePort();
+    cards_->ReleaseLines();
+    termios after{};
+    ASSERT_EQ(tcgetattr(master_, &after), 0);
+    EXPECT_EQ(after.c_lflag, before_.c_lflag);
+    EXPECT_EQ(after.c_iflag, before_.c_iflag);
+    EXPECT_EQ(after.c_oflag, before_.c_oflag);
+    EXPECT_EQ(after.c_cflag, before_.c_cflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before_));
+    EXPECT_EQ(cfgetispeed(&after), cfgetispeed(&before_));
+    EXPECT_TRUE(cards_->Failures().empty());
+}
+
+TEST_F(PtyLinkTest, ADeviceThatGoesAwayLeavesASilentLine) {
+    Start(slave_path_);
+    ASSERT_TRUE(link_->OpenPort(1, 600));
+    close(master_);
+    master_ = -1;
+    for (int i = 0; i < 40; ++i) {
+        pc_.Delay(kStepMs);
+        link_->SendByte(0x55);
+        std::uint8_t b = 0;
+        EXPECT_FALSE(link_->ReceiveByte(b));
+    }
+    const std::vector<std::string> failures = cards_->Failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(slave_path_), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("went away"), std::string::npos) << failures[0];
+}
+
+TEST_F(PtyLinkTest, ADeviceThatCannotBeOpenedIsNoUart) {
+    const std::string missing = slave_path_ + "-no-such-device";
+    Start(missing);
+    serial::AsyncStatus = serial::status::Ok;
+    EXPECT_FALSE(link_->OpenPort(1, 600));
+    EXPECT_EQ(serial::AsyncStatus, serial::status::NoUart);
+    EXPECT_EQ(link_->Port(), nullptr);
+    const std::vector<std::string> failures = cards_->Failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(missing), std::string::npos) << failures[0];
+}
+
+}  // namespace
+}  // namespace etacs::link
