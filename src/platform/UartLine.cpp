@@ -244,7 +244,9 @@ void Uart::SetModemInputBits(std::uint8_t bits) {
 }
 
 void Uart::SendSettings() {
-    if (state_ != LineState::Open) return;
+    // While DLAB is set the driver is between divisor bytes: the line gets
+    // the settings once they are complete, not every half-written step.
+    if (state_ != LineState::Open || (lcr_ & lcr::kDlab)) return;
     const LineSettings settings = CurrentSettings();
     if (sent_settings_ == settings) return;
     line_.Configure(settings);

@@ -62,10 +62,9 @@ UartDriver::UartDriver(platform::Pc& pc) : pc_(pc), bus_(pc.Bus()) {
 UartDriver::~UartDriver() {
     CloseAllPorts();
     for (platform::FarPointer address : entry_address_) bus_.UnregisterHandler(address);
-    if (exits_) {
-        exits_->Unregister(exit_handle_);
-        exits_->Unregister(driver_exit_handle_);
-    }
+    // Steps that have run are gone from the chain, which may itself be gone.
+    if (exits_ && exit_handle_) exits_->Unregister(exit_handle_);
+    if (exits_ && driver_exit_handle_) exits_->Unregister(driver_exit_handle_);
 }
 
 void UartDriver::StartSerialLayer(platform::ExitChain& exits) {
@@ -73,13 +72,17 @@ void UartDriver::StartSerialLayer(platform::ExitChain& exits) {
     PortTable.fill(nullptr);
     exit_handle_ = exits.Register("serial", [this] {
         exits_->Unregister(exit_handle_);
+        exit_handle_ = 0;
         CloseAllPorts();
     });
 }
 
 void UartDriver::StartDriver(platform::ExitChain& exits) {
     exits_ = &exits;
-    driver_exit_handle_ = exits.Register("uart", [this] { exits_->Unregister(driver_exit_handle_); });
+    driver_exit_handle_ = exits.Register("uart", [this] {
+        exits_->Unregister(driver_exit_handle_);
+        driver_exit_handle_ = 0;
+    });
 }
 
 void UartDriver::CloseAllPorts() {

@@ -164,9 +164,11 @@ TEST(Uart, DivisorSetsTheLineSpeedAndReadsBack) {
         r.SetSpeed(c.divisor, 0x83);  // DLAB stays on
         EXPECT_EQ(r.In(kDll), c.divisor & 0xFF);
         EXPECT_EQ(r.In(kDlm), c.divisor >> 8);
-        ASSERT_FALSE(r.line.settings.empty());
-        EXPECT_EQ(r.line.settings.back(), (LineSettings{c.baud, 8, 1, Parity::None}));
+        // The line hears of the speed once the divisor is complete.
+        const std::size_t before = r.line.settings.size();
         r.Out(kLcr, 0x03);
+        ASSERT_EQ(r.line.settings.size(), before + 1);
+        EXPECT_EQ(r.line.settings.back(), (LineSettings{c.baud, 8, 1, Parity::None}));
         EXPECT_EQ(r.In(kIer), 0x00) << "DLM is not IER";
         r.RunFor(100'000);
         EXPECT_TRUE(r.line.sent.empty()) << "DLL is not THR";
