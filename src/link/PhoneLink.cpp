@@ -35,11 +35,7 @@ bool PhoneLink::OpenPort(std::uint16_t port, std::uint32_t baud) {
 void PhoneLink::ClosePort() {
     if (!port_) return;
     // FIFO off whatever the UART is: FCR 0x01 then 0x00.
-    const std::uint16_t base = port_->BaseAddress();
-    if (base != 0) {
-        driver_.Bus().Out(base + 2, 0x01);
-        driver_.Bus().Out(base + 2, 0x00);
-    }
+    if (const std::uint16_t base = port_->BaseAddress()) driver_.SetFifo(base, false, 0);
     port_.reset();
 }
 

@@ -33,6 +33,25 @@ bool ComPort::TerminatorWaiting(const CharSet& terminators) {
     return false;
 }
 
+bool ComPort::AsksForSomething(std::uint16_t max, const CharSet& terminators) {
+    if (terminators.none() && max == 0) {
+        GotError(status::AsksForNothing);
+        return false;
+    }
+    return true;
+}
+
+// Unless partial reads are allowed, a read starts only when a terminator or
+// the whole maximum is already waiting.
+bool ComPort::WholeReadWaiting(std::uint16_t max, const CharSet& terminators) {
+    if (!(PortData->Options & option::PartialRead) && !TerminatorWaiting(terminators) &&
+        InBufferUsed() < max) {
+        GotError(status::NotEnoughWaiting);
+        return false;
+    }
+    return true;
+}
+
 bool ComPort::ReadUntil(std::string& out, std::size_t max, const CharSet& terminators,
                         std::uint16_t too_long_at, std::uint16_t ran_empty) {
     while (max == 0 || out.size() < max) {
@@ -59,20 +78,13 @@ void ComPort::GetString(std::string& s, std::uint8_t max, const CharSet& termina
     AsyncStatus = status::Ok;
     s.clear();
     if (!PortData) return;
-    if (terminators.none() && max == 0) {
-        GotError(status::AsksForNothing);
-        return;
-    }
+    if (!AsksForSomething(max, terminators)) return;
     if (!PortData->RxBuffered) {
         GotError(status::NotBuffered);
         return;
     }
     const CharSet set = Folded(terminators);
-    if (!(PortData->Options & option::PartialRead) && !TerminatorWaiting(set) &&
-        InBufferUsed() < max) {
-        GotError(status::NotEnoughWaiting);
-        return;
-    }
+    if (!WholeReadWaiting(max, set)) return;
     ReadUntil(s, max == 0 ? 255 : max, set, 255, status::StringIncomplete);
 }
 
@@ -81,16 +93,9 @@ void ComPort::GetBlock(std::uint8_t* buffer, std::uint16_t max, std::uint16_t& c
     AsyncStatus = status::Ok;
     count = 0;
     if (!PortData) return;
-    if (terminators.none() && max == 0) {
-        GotError(status::AsksForNothing);
-        return;
-    }
+    if (!AsksForSomething(max, terminators)) return;
     const CharSet set = Folded(terminators);
-    if (!(PortData->Options & option::PartialRead) && !TerminatorWaiting(set) &&
-        InBufferUsed() < max) {
-        GotError(status::NotEnoughWaiting);
-        return;
-    }
+    if (!WholeReadWaiting(max, set)) return;
     // Without a maximum the block still ends at 65535 bytes: the count
     // cannot say more.
     std::string got;

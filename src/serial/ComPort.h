@@ -79,6 +79,8 @@ private:
     bool ReadUntil(std::string& out, std::size_t max, const CharSet& terminators,
                    std::uint16_t too_long_at, std::uint16_t ran_empty);
     bool TerminatorWaiting(const CharSet& terminators);
+    bool AsksForSomething(std::uint16_t max, const CharSet& terminators);
+    bool WholeReadWaiting(std::uint16_t max, const CharSet& terminators);
     CharSet Folded(const CharSet& terminators) const;
 };
 
