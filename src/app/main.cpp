@@ -13,6 +13,7 @@
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"
 #include "platform/TerminalPresenter.h"
+#include "sim/SimLine.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
-    etacs::platform::SerialCards cards(pc, {}, [](const char* name) { return std::getenv(name); });
+    etacs::platform::SerialCards cards(pc, etacs::sim::MakeSimLine, [](const char* name) { return std::getenv(name); });
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     {

@@ -11,35 +11,11 @@
 #include "platform/Uart.h"
 #include "serial/AsyncStatus.h"
 #include "serial/UartDriver.h"
+#include "ScriptedLine.h"
 
 namespace etacs::serial::testing {
 
-// The far end of a cable: records what was sent, delivers what a test queues.
-class ScriptedLine final : public platform::SerialLine {
-public:
-    bool Open() override { return opened = true; }
-    void Close() override { opened = false; }
-    bool IsOpen() const override { return opened; }
-    void Configure(const platform::LineSettings& s) override { settings.push_back(s); }
-    void SetModemOutputs(platform::ModemOutputs o) override { outputs = o; }
-    platform::ModemInputs GetModemInputs() override { return {}; }
-    void Transmit(std::uint8_t byte, std::int64_t) override { sent.push_back(byte); }
-    std::optional<platform::LineChar> Receive(std::int64_t, std::int64_t) override {
-        if (incoming.empty()) return std::nullopt;
-        const std::uint8_t b = incoming.front();
-        incoming.pop_front();
-        return platform::LineChar{b};
-    }
-    void SendBreak(std::int64_t, std::int64_t) override {}
-    bool Service(std::int64_t) override { return false; }
-    std::int64_t NextDueUs() const override { return platform::kNever; }
-
-    bool opened = false;
-    std::vector<platform::LineSettings> settings;
-    platform::ModemOutputs outputs;
-    std::vector<std::uint8_t> sent;
-    std::deque<std::uint8_t> incoming;
-};
+using support::ScriptedLine;
 
 struct Card {
     std::unique_ptr<ScriptedLine> line;

@@ -1,0 +1,98 @@
+#pragma once
+// The transactions of a service exchange with the telephone: test mode in
+// and out, the type query, the speed change, and data areas moved in
+// checksummed frames. Every wait is a bounded loop on the BIOS tick count;
+// nothing is retried, a failed step ends the transaction with its result.
+
+#include <array>
+#include <cstdint>
+
+#include "link/HandsetDisplay.h"
+
+namespace etacs::link {
+
+// Results of ReadArea and WriteArea; the operations show the error message
+// with the same number.
+namespace transfer {
+inline constexpr std::uint16_t kDone = 0;
+inline constexpr std::uint16_t kNotAccepted = 3;
+inline constexpr std::uint16_t kReceiveError = 4;
+inline constexpr std::uint16_t kNotAcknowledged = 5;
+inline constexpr std::uint16_t kRecordTooLong = 6;
+}  // namespace transfer
+
+// Data areas of the link.
+namespace area {
+inline constexpr std::uint8_t kShortNumbers = 0;
+inline constexpr std::uint8_t kCustomer = 1;
+inline constexpr std::uint8_t kRadio = 2;
+inline constexpr std::uint8_t kCountry = 3;
+}  // namespace area
+
+inline constexpr std::uint8_t kSupportedPhoneType = 8;
+inline constexpr std::uint8_t kUnknownPhoneType = 9;
+
+class PhoneProtocol : public HandsetDisplay {
+public:
+    static constexpr std::uint8_t kAcknowledge = 0xBB;
+    static constexpr std::uint8_t kEndOfBlock = 0xBD;
+    static constexpr std::uint8_t kClearKey = 0xE0;
+
+    explicit PhoneProtocol(serial::UartDriver& driver) : HandsetDisplay(driver) {}
+
+    // Lets n tick boundaries pass, interpreting the display stream meanwhile.
+    void PumpTicks(std::uint16_t n);
+    // Other bytes arriving meanwhile are dropped uninterpreted.
+    bool WaitForByte(std::uint16_t ticks, std::uint8_t expected);
+    bool ReceiveTimed(std::uint16_t ticks, std::uint8_t& b);
+
+    bool EnterTestMode();
+    // The telephone's type; kUnknownPhoneType when it did not say.
+    std::uint8_t QueryPhoneType();
+    // Moves both ends to baud (600, 1200, 2400, 4800 or 9600).
+    bool ChangeLinkSpeed(std::uint32_t baud);
+    // Pre: NibbleMode, AreaBuffer, AreaCapacity and AreaNumber set. Stores at
+    // most AreaCapacity bytes; a telephone that sends more ends the transfer
+    // with kReceiveError, keeping what fitted.
+    std::uint16_t ReadArea();
+    // Pre: NibbleMode, AreaBuffer, AreaCount, AreaNumber and MaxFrameBytes
+    // set; AreaBuffer holds AreaCount bytes. Area 0 is cut into one frame per
+    // short-number record, each record's length taken from its bytes 2 and 3.
+    std::uint16_t WriteArea();
+    void EndTestMode();
+    // Leaves the test mode of a telephone of another type.
+    void EndTestModeByKeys();
+
+    // Transfer state; the caller sets what each transfer's Pre names.
+    std::uint8_t NibbleMode = 0;
+    std::uint8_t* AreaBuffer = nullptr;
+    std::uint16_t AreaCapacity = 0;
+    std::uint16_t AreaCount = 0;
+    std::uint8_t FrameCount = 0;
+    std::uint8_t AreaNumber = 0;
+    // Byte 0 is the payload length, bytes 1.. the payload.
+    std::array<std::uint8_t, 256> Frame{};
+    std::uint16_t MaxFrameBytes = 0;
+    bool MoreFrames = false;
+    std::uint8_t PhoneType = kUnknownPhoneType;
+
+    // The frame codec, open for tests of its own.
+    void UnpackFrame(const std::array<std::uint8_t, 256>& frame, std::uint8_t* destination,
+                     std::uint16_t count) const;
+    void PackFrame(const std::uint8_t* source, std::array<std::uint8_t, 256>& frame,
+                   std::uint16_t count) const;
+
+private:
+    bool ReadTypeCode(std::uint16_t ticks);
+    bool StartRead();
+    bool StartWrite();
+    bool StartTransfer(std::uint8_t command);
+    bool ReceiveFrame();
+    bool SendFrame();
+    void Drain();
+    void LeaveTestMode(const std::uint8_t* keys, std::size_t count);
+    std::uint16_t TickWord();
+    bool Nibbles() const { return NibbleMode == 1; }
+};
+
+}  // namespace etacs::link

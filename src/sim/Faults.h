@@ -1,0 +1,33 @@
+#pragma once
+// Ways a telephone can let the program down, one switch each; all off is a
+// telephone that works.
+
+#include <cstdint>
+#include <vector>
+
+namespace etacs::sim {
+
+struct Faults {
+    // Never sends a byte and answers nothing.
+    bool silent = false;
+    // Answers the type query as a telephone of another type.
+    bool other_type = false;
+    // The type reply, byte for byte; empty: the usual one.
+    std::vector<std::uint8_t> type_reply;
+    // Never echoes the speed command.
+    bool no_echo = false;
+    // Confirms a speed it does not run at.
+    bool wrong_speed_reply = false;
+    // n >= 1: the n-th frame of each read carries a wrong checksum.
+    int bad_checksum_frame = 0;
+    // n >= 1: the n-th frame of each write is not answered (nor kept).
+    int no_ack_frame = 0;
+    // n >= 1: each read stops in the middle of its n-th frame and is given up.
+    int stop_mid_frame = 0;
+    // One blank too many after "TEST INPUT", which then stands one place left.
+    bool shifted_test_text = false;
+
+    friend bool operator==(const Faults&, const Faults&) = default;
+};
+
+}  // namespace etacs::sim

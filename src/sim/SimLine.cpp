@@ -1,0 +1,65 @@
+#include "sim/SimLine.h"
+
+#include <utility>
+
+#include "sim/Garble.h"
+
+namespace etacs::sim {
+
+SimLine::SimLine(Memory memory, Faults faults) : phone_(std::move(memory), std::move(faults)) {}
+
+bool SimLine::Open() {
+    open_ = true;
+    return true;
+}
+
+void SimLine::Close() {
+    open_ = false;
+    phone_.PowerDown();
+}
+
+void SimLine::Configure(const platform::LineSettings& settings) {
+    if (settings.baud != 0) pc_baud_ = settings.baud;
+}
+
+platform::ModemInputs SimLine::GetModemInputs() {
+    if (!open_) return {};
+    return {.cts = true, .dsr = true, .ri = false, .dcd = true};
+}
+
+void SimLine::Touch(std::int64_t now_us) {
+    if (!phone_.IsOn()) phone_.PowerUp(now_us);
+    phone_.Advance(now_us);
+}
+
+void SimLine::Transmit(std::uint8_t byte, std::int64_t now_us) {
+    if (!open_) return;
+    Touch(now_us);
+    // The telephone's receiver makes what it can of the byte, errors and all.
+    phone_.ReceiveFromPc(Garble(byte, pc_baud_, phone_.Baud()).byte, now_us);
+}
+
+std::optional<platform::LineChar> SimLine::Receive(std::int64_t now_us,
+                                                   std::int64_t /*char_time_us*/) {
+    if (!open_) return std::nullopt;
+    Touch(now_us);
+    const std::optional<Telephone::Output> out = phone_.TakeOutput(now_us);
+    if (!out) return std::nullopt;
+    return Garble(out->byte, out->baud, pc_baud_);
+}
+
+std::int64_t SimLine::NextDueUs() const {
+    return open_ ? phone_.NextDueUs() : platform::kNever;
+}
+
+bool SimLine::Service(std::int64_t now_us) {
+    if (!open_) return false;
+    Touch(now_us);
+    return phone_.NextDueUs() <= now_us;
+}
+
+std::unique_ptr<platform::SerialLine> MakeSimLine() {
+    return std::make_unique<SimLine>();
+}
+
+}  // namespace etacs::sim

@@ -1,0 +1,60 @@
+#pragma once
+// The simulated telephone on the far end of a platform serial line, in the
+// same process: what the UART model sends reaches the telephone, what the
+// telephone sends comes back, both garbled when the two ends run at
+// different speeds.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/SerialLine.h"
+#include "sim/Telephone.h"
+
+namespace etacs::sim {
+
+class SimLine final : public platform::SerialLine {
+public:
+    explicit SimLine(Memory memory = DefaultMemory(), Faults faults = {});
+
+    Telephone& Phone() { return phone_; }
+    const Telephone& Phone() const { return phone_; }
+    // The PC's speed as last configured.
+    std::uint32_t PcBaud() const { return pc_baud_; }
+
+    // Always answers. The telephone powers up at the first call after Open
+    // that brings a time (Transmit, Receive, Service), since Open has none.
+    bool Open() override;
+    // The cable is pulled: the telephone powers down.
+    void Close() override;
+    bool IsOpen() const override { return open_; }
+
+    // Only the speed matters to the telephone; baud 0 keeps the previous.
+    void Configure(const platform::LineSettings& settings) override;
+    void SetModemOutputs(platform::ModemOutputs) override {}
+    // CTS, DSR and DCD while open: the cable's loop-backs.
+    platform::ModemInputs GetModemInputs() override;
+    void Transmit(std::uint8_t byte, std::int64_t now_us) override;
+    // Only a byte whose last bit is on the line by now_us.
+    std::optional<platform::LineChar> Receive(std::int64_t now_us,
+                                              std::int64_t char_time_us) override;
+    // The telephone takes no notice of a break.
+    void SendBreak(std::int64_t, std::int64_t) override {}
+
+    std::int64_t NextDueUs() const override;
+    // True when a byte from the telephone is there to be received.
+    bool Service(std::int64_t now_us) override;
+
+private:
+    void Touch(std::int64_t now_us);
+
+    Telephone phone_;
+    bool open_ = false;
+    std::uint32_t pc_baud_ = 9600;  // the UART's speed out of reset
+};
+
+// The simulated telephone as a line for the platform's "sim" choice:
+// default memory, no faults.
+std::unique_ptr<platform::SerialLine> MakeSimLine();
+
+}  // namespace etacs::sim

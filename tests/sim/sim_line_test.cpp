@@ -1,0 +1,141 @@
+// The simulated telephone behind the platform's UART model, as the program
+// meets it: characters paced at the line's speed, garbled at the wrong one.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Pic.h"
+#include "platform/Uart.h"
+#include "sim/SimLine.h"
+
+namespace etacs::sim {
+namespace {
+
+constexpr std::uint16_t kBase = 0x3F8;
+constexpr std::uint16_t kRbrThr = 0, kDll = 0, kDlm = 1, kFcr = 2, kLcr = 3, kMcr = 4, kLsr = 5,
+                        kMsr = 6;
+constexpr std::uint8_t kDataReady = 0x01;
+constexpr std::uint8_t kFramingError = 0x08;
+constexpr std::uint16_t kDivisor600 = 192;
+constexpr std::uint16_t kDivisor9600 = 12;
+
+struct Received {
+    std::uint8_t byte;
+    bool framing_error;
+    std::int64_t at_us;
+};
+
+struct Rig {
+    Rig() : uart(platform::UartModel::U16550A, kBase, 4, clock, pic, line) {}
+
+    std::uint8_t In(std::uint16_t offset) { return uart.ReadPort(kBase + offset); }
+    void Out(std::uint16_t offset, std::uint8_t v) { uart.WritePort(kBase + offset, v); }
+    void Start(std::uint16_t divisor) {
+        Out(kLcr, 0x80);
+        Out(kDll, divisor & 0xFF);
+        Out(kDlm, divisor >> 8);
+        Out(kLcr, 0x03);
+        Out(kFcr, 0x00);  // no FIFO: each character shows when it is in
+        Out(kMcr, 0x03);
+    }
+    // An idle loop: sleep until something is due, service it, poll the
+    // receiver as a program would.
+    void RunFor(std::int64_t us) {
+        const std::int64_t until = clock.NowUs() + us;
+        for (int steps = 0; steps < 100'000; ++steps) {
+            Poll();
+            const std::int64_t due = uart.NextDueUs();
+            ASSERT_GT(due, clock.NowUs()) << "an idle loop would spin";
+            if (due > until) break;
+            clock.Set(due);
+            uart.Service(due);
+        }
+        clock.Set(until);
+        uart.Service(until);
+        Poll();
+    }
+    void Poll() {
+        for (std::uint8_t lsr = In(kLsr); lsr & kDataReady; lsr = In(kLsr))
+            got.push_back({In(kRbrThr), (lsr & kFramingError) != 0, clock.NowUs()});
+    }
+    std::vector<std::uint8_t> Bytes() const {
+        std::vector<std::uint8_t> b;
+        for (const Received& r : got) b.push_back(r.byte);
+        return b;
+    }
+
+    platform::VirtualClock clock{0};
+    platform::Pic pic;
+    SimLine line;
+    platform::Uart uart;
+    std::vector<Received> got;
+};
+
+const std::vector<std::uint8_t> kServiceDisplay = {0x44, 0x30, 0x31, 0x19, 0x1E, 0x10, 0x23, 0x15,
+                                                   0x22, 0x27, 0x19, 0x13, 0x15, 0x7E, 0x01};
+
+TEST(PhonesimLine, BytesTakeTheirTimeAtTheLinesSpeed) {
+    Rig r;
+    r.Start(kDivisor600);
+    const std::int64_t start = r.clock.NowUs();
+    r.RunFor(500'000);
+    EXPECT_EQ(r.Bytes(), kServiceDisplay);
+    ASSERT_EQ(r.got.size(), kServiceDisplay.size());
+    for (std::size_t i = 0; i < r.got.size(); ++i) {
+        EXPECT_FALSE(r.got[i].framing_error);
+        // Ten bit times at 600 baud each, back to back from power-up.
+        EXPECT_NEAR(r.got[i].at_us - start, static_cast<double>(i + 1) * 16'667, 2) << i;
+    }
+    EXPECT_EQ(r.In(kMsr) & 0xB0, 0xB0) << "CTS, DSR and DCD";
+
+    r.got.clear();
+    for (int i = 0; i < 3; ++i) {
+        r.Out(kRbrThr, 0xDF);
+        r.RunFor(20'000);
+    }
+    r.RunFor(300'000);
+    EXPECT_TRUE(r.line.Phone().InTestMode());
+    EXPECT_EQ(r.Bytes(), (std::vector<std::uint8_t>{0x31, 0x24, 0x15, 0x23, 0x24, 0x10, 0x19, 0x1E,
+                                                    0x20, 0x25, 0x24}));
+}
+
+TEST(PhonesimLine, TheWrongSpeedGarblesBothWays) {
+    Rig r;
+    r.Start(kDivisor9600);
+    r.RunFor(500'000);
+    ASSERT_EQ(r.got.size(), kServiceDisplay.size());
+    EXPECT_NE(r.Bytes(), kServiceDisplay);
+    for (const Received& c : r.got) {
+        // Every sample of the fast receiver falls into the slow start bit.
+        EXPECT_EQ(c.byte, 0x00);
+        EXPECT_TRUE(c.framing_error);
+    }
+    for (int i = 0; i < 3; ++i) r.Out(kRbrThr, 0xDF);
+    r.RunFor(300'000);
+    EXPECT_FALSE(r.line.Phone().InTestMode()) << "the telephone heard no 0xDF";
+}
+
+TEST(PhonesimLine, ASettingWithoutASpeedKeepsThePrevious) {
+    SimLine line;
+    line.Configure({600, 8, 1, platform::Parity::None});
+    line.Configure({0, 8, 1, platform::Parity::None});
+    EXPECT_EQ(line.PcBaud(), 600u);
+}
+
+TEST(PhonesimLine, ClosingPowersTheTelephoneDown) {
+    Rig r;
+    r.Start(kDivisor600);
+    r.RunFor(100'000);
+    r.line.Close();
+    EXPECT_FALSE(r.line.Phone().IsOn());
+    EXPECT_FALSE(r.line.GetModemInputs().dsr);
+    EXPECT_EQ(r.line.NextDueUs(), platform::kNever);
+    ASSERT_TRUE(r.line.Open());
+    r.line.Service(r.clock.NowUs());
+    EXPECT_TRUE(r.line.Phone().IsOn()) << "powered up at the first call with a time";
+}
+
+}  // namespace
+}  // namespace etacs::sim
