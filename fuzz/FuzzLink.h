@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ScriptedLine.h"
 #include "link/PhoneProtocol.h"
 #include "platform/Pc.h"
 #include "platform/Uart.h"
 #include "serial/UartDriver.h"
-#include "ScriptedLine.h"
 
 namespace etacs::fuzz {
 

@@ -40,7 +40,8 @@ std::vector<std::uint8_t> Mutate(std::vector<std::uint8_t> input, Generator& g) 
                          static_cast<std::uint8_t>(g.Next()));
             break;
         case 2:
-            if (!input.empty()) input.erase(input.begin() + static_cast<long>(g.Below(input.size())));
+            if (!input.empty())
+                input.erase(input.begin() + static_cast<long>(g.Below(input.size())));
             break;
         default:
             if (!input.empty()) input.resize(g.Below(input.size() + 1));

@@ -10,7 +10,15 @@ namespace {
 
 bool IsColour(std::uint16_t c) {
     switch (c) {
-    case 6: case 7: case 0x87: case 4: case 0x84: case 0x0E: case 0x8E: case 2: case 0x82:
+    case 6:
+    case 7:
+    case 0x87:
+    case 4:
+    case 0x84:
+    case 0x0E:
+    case 0x8E:
+    case 2:
+    case 0x82:
         return true;
     default:
         return false;

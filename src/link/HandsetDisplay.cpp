@@ -19,7 +19,9 @@ void ScrollIn(std::string& line, std::uint8_t c, std::size_t max_length) {
 }
 }  // namespace
 
-HandsetDisplay::HandsetDisplay(serial::UartDriver& driver) : PhoneLink(driver) { ResetDisplay(); }
+HandsetDisplay::HandsetDisplay(serial::UartDriver& driver) : PhoneLink(driver) {
+    ResetDisplay();
+}
 
 bool HandsetDisplay::PollHandset() {
     std::uint8_t b = 0;

@@ -10,7 +10,9 @@ constexpr std::uint8_t kNoParity = 0;
 constexpr std::uint8_t kFifoTriggerLevel = 8;
 }  // namespace
 
-PhoneLink::~PhoneLink() { ClosePort(); }
+PhoneLink::~PhoneLink() {
+    ClosePort();
+}
 
 bool PhoneLink::OpenPort(std::uint16_t port, std::uint32_t baud) {
     if (port_) ClosePort();
@@ -20,9 +22,9 @@ bool PhoneLink::OpenPort(std::uint16_t port, std::uint32_t baud) {
         serial::AsyncStatus = serial::status::NoUart;
         return false;
     }
-    port_ = serial::UartPort::Create(driver_, static_cast<std::uint8_t>(port - 1), baud, kNoParity,
-                                     8, 1, kReceiveBuffer, kTransmitBuffer,
-                                     serial::option::Default);
+    port_ =
+        serial::UartPort::Create(driver_, static_cast<std::uint8_t>(port - 1), baud, kNoParity, 8,
+                                 1, kReceiveBuffer, kTransmitBuffer, serial::option::Default);
     if (serial::AsyncStatus != serial::status::Ok || !port_) {
         port_.reset();
         return false;

@@ -39,8 +39,12 @@ constexpr SpeedKey kSpeedKeys[] = {
 constexpr std::uint8_t kTypeOfCode[16] = {0, 1, 2, 3, 4, 9, 9, 5, 9, 9, 9, 6, 7, 8, 9, 9};
 constexpr std::uint8_t kTypeCodeRepeats = 3;
 
-std::uint8_t High(std::uint16_t v) { return static_cast<std::uint8_t>((v / 16) % 16); }
-std::uint8_t Low(std::uint16_t v) { return static_cast<std::uint8_t>(v % 16); }
+std::uint8_t High(std::uint16_t v) {
+    return static_cast<std::uint8_t>((v / 16) % 16);
+}
+std::uint8_t Low(std::uint16_t v) {
+    return static_cast<std::uint8_t>(v % 16);
+}
 }  // namespace
 
 std::uint16_t PhoneProtocol::TickWord() {
@@ -88,8 +92,7 @@ bool PhoneProtocol::EnterTestMode() {
     for (std::uint16_t pass = 1; pass < kTestModePasses; ++pass) {
         PumpTicks(1);
         if (TextLine.size() >= kVisibleTextStart + kTestInput.size() &&
-            std::string_view(TextLine).substr(kVisibleTextStart, kTestInput.size()) ==
-                kTestInput) {
+            std::string_view(TextLine).substr(kVisibleTextStart, kTestInput.size()) == kTestInput) {
             PumpTicks(kSettleTicks);
             return true;
         }
@@ -153,8 +156,12 @@ bool PhoneProtocol::StartTransfer(std::uint8_t command) {
     return true;
 }
 
-bool PhoneProtocol::StartRead() { return StartTransfer(kReadCommand); }
-bool PhoneProtocol::StartWrite() { return StartTransfer(kWriteCommand); }
+bool PhoneProtocol::StartRead() {
+    return StartTransfer(kReadCommand);
+}
+bool PhoneProtocol::StartWrite() {
+    return StartTransfer(kWriteCommand);
+}
 
 bool PhoneProtocol::ReceiveFrame() {
     MoreFrames = true;
@@ -306,6 +313,8 @@ void PhoneProtocol::EndTestMode() {
     LeaveTestMode(kLeave, std::size(kLeave));
 }
 
-void PhoneProtocol::EndTestModeByKeys() { LeaveTestMode(kLeaveKeys, std::size(kLeaveKeys)); }
+void PhoneProtocol::EndTestModeByKeys() {
+    LeaveTestMode(kLeaveKeys, std::size(kLeaveKeys));
+}
 
 }  // namespace etacs::link

@@ -27,11 +27,11 @@ inline constexpr std::array<std::uint8_t, kTelephoneCharsetSize> TelephoneCharse
     t[14] = '_';
     t[15] = 'F';
     for (int i = 0; i < 21; ++i) t[17 + i] = static_cast<std::uint8_t>('A' + i);  // A..U
-    t[38] = 0x9A;                                                                  // U umlaut
-    for (int i = 0; i < 5; ++i) t[39 + i] = static_cast<std::uint8_t>('V' + i);    // V..Z
-    t[44] = 0x8F;  // A ring
-    t[45] = 0x8E;  // A umlaut
-    t[46] = 0x99;  // O umlaut
+    t[38] = 0x9A;                                                                 // U umlaut
+    for (int i = 0; i < 5; ++i) t[39 + i] = static_cast<std::uint8_t>('V' + i);   // V..Z
+    t[44] = 0x8F;                                                                 // A ring
+    t[45] = 0x8E;                                                                 // A umlaut
+    t[46] = 0x99;                                                                 // O umlaut
     t[47] = '?';
     t[91] = '*';
     t[92] = '#';

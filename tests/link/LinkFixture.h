@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "ScriptedLine.h"
 #include "link/PhoneProtocol.h"
 #include "platform/Pc.h"
 #include "platform/Uart.h"
 #include "serial/AsyncStatus.h"
 #include "serial/UartDriver.h"
-#include "ScriptedLine.h"
 
 namespace etacs::link::testing {
 

@@ -1,6 +1,3 @@
-#include "link/TelephoneCharset.h"
-#include "link/HandsetDisplay.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,17 +5,21 @@
 #include <vector>
 
 #include "LinkFixture.h"
+#include "link/HandsetDisplay.h"
+#include "link/TelephoneCharset.h"
 
 namespace etacs::link::testing {
 namespace {
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 // Everything the interpreter can change, for "nothing changed" checks.
 struct Image {
     explicit Image(const HandsetDisplay& d)
-        : flags{d.TextLineChanged, d.NumberLineChanged, d.PlainLampsChanged,
-                d.ColourLampsChanged, d.StatusLampsChanged},
+        : flags{d.TextLineChanged, d.NumberLineChanged, d.PlainLampsChanged, d.ColourLampsChanged,
+                d.StatusLampsChanged},
           suppress(d.SuppressShift),
           prefix(d.PendingPrefix),
           plain(d.PlainLamps),
@@ -56,7 +57,6 @@ protected:
         while (Phone().PollHandset()) ++taken;
         return taken;
     }
-
 };
 
 struct Case {
@@ -65,38 +65,47 @@ struct Case {
     std::function<void(const HandsetDisplay&)> check;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Case kCases[] = {
-    {"DigitsScrollInAtTheRight", {0x01, 0x02, 0x03},
+    {"DigitsScrollInAtTheRight",
+     {0x01, 0x02, 0x03},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.NumberLine, Blanks(29) + "123");
          EXPECT_TRUE(d.NumberLineChanged);
          EXPECT_FALSE(d.TextLineChanged);
      }},
-    {"EraseIsDeleteThenInsertBlank", {0x01, 0x02, 0x03, 0x38, 0x39},
+    {"EraseIsDeleteThenInsertBlank",
+     {0x01, 0x02, 0x03, 0x38, 0x39},
      [](const HandsetDisplay& d) { EXPECT_EQ(d.NumberLine, Blanks(30) + "12"); }},
-    {"PlainLampSwallowsTheNextInsertBlank", {0x01, 0x02, 0x03, 0x70, 0x01, 0x38, 0x39},
+    {"PlainLampSwallowsTheNextInsertBlank",
+     {0x01, 0x02, 0x03, 0x70, 0x01, 0x38, 0x39},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.NumberLine, Blanks(29) + "12");
          EXPECT_FALSE(d.SuppressShift);
      }},
-    {"SecondInsertBlankAfterALampShifts", {0x01, 0x02, 0x03, 0x70, 0x01, 0x38, 0x39, 0x39},
+    {"SecondInsertBlankAfterALampShifts",
+     {0x01, 0x02, 0x03, 0x70, 0x01, 0x38, 0x39, 0x39},
      [](const HandsetDisplay& d) { EXPECT_EQ(d.NumberLine, Blanks(30) + "12"); }},
-    {"DeleteOnAnEmptyLineDoesNothing",
-     std::vector<std::uint8_t>(33, 0x38),
+    {"DeleteOnAnEmptyLineDoesNothing", std::vector<std::uint8_t>(33, 0x38),
      [](const HandsetDisplay& d) { EXPECT_EQ(d.NumberLine, ""); }},
-    {"TextScrollsBothCodeRanges", {0x11, 0x52, 0x2F},
+    {"TextScrollsBothCodeRanges",
+     {0x11, 0x52, 0x2F},
      [](const HandsetDisplay& d) {
          // 0x52 is code 82, the digit 2 of names; 0x2F is '?'.
          EXPECT_EQ(d.TextLine, Blanks(20) + "A2?");
          EXPECT_TRUE(d.TextLineChanged);
      }},
-    {"PutTextCharRightmostPosition", {0x60, 0x11},
+    {"PutTextCharRightmostPosition",
+     {0x60, 0x11},
      [](const HandsetDisplay& d) { EXPECT_EQ(d.TextLine, Blanks(22) + "A"); }},
-    {"PutTextCharLeftmostVisiblePosition", {0x69, 0x11},
+    {"PutTextCharLeftmostVisiblePosition",
+     {0x69, 0x11},
      [](const HandsetDisplay& d) { EXPECT_EQ(d.TextLine, Blanks(13) + "A" + Blanks(9)); }},
-    {"PlainLampLevels", {0x70, 0x00, 0x71, 0x01, 0x7B, 0x02},
+    {"PlainLampLevels",
+     {0x70, 0x00, 0x71, 0x01, 0x7B, 0x02},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.PlainLamps[0], 6);
          EXPECT_EQ(d.PlainLamps[1], 7);
@@ -104,33 +113,46 @@ const Case kCases[] = {
          EXPECT_TRUE(d.PlainLampsChanged);
          EXPECT_TRUE(d.SuppressShift);
      }},
-    {"ColourLampLevels", {0x7C, 0x02, 0x7D, 0x01, 0x7E, 0x02, 0x7F, 0x00},
+    {"ColourLampLevels",
+     {0x7C, 0x02, 0x7D, 0x01, 0x7E, 0x02, 0x7F, 0x00},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.ColourLamps, (std::array<std::uint16_t, 4>{0x84, 0x0E, 0x82, 6}));
          EXPECT_TRUE(d.ColourLampsChanged);
          EXPECT_FALSE(d.SuppressShift);
          EXPECT_FALSE(d.PlainLampsChanged);
      }},
-    {"LineControls", {0x01, 0x11, 0x33, 0x34},
+    {"LineControls",
+     {0x01, 0x11, 0x33, 0x34},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.NumberLineBlink, 0x80);
          EXPECT_EQ(d.TextLineBlink, 0x80);
      }},
-    {"ClearingALineStopsItsBlink", {0x01, 0x33, 0x30},
+    {"ClearingALineStopsItsBlink",
+     {0x01, 0x33, 0x30},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.NumberLine, Blanks(32));
          EXPECT_EQ(d.NumberLineBlink, 0);
      }},
-    {"AllPlainLampsOff", {0x70, 0x01, 0x75, 0x02, 0x32},
-     [](const HandsetDisplay& d) { EXPECT_EQ(d.PlainLamps, (std::array<std::uint16_t, 12>{6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6})); }},
-    {"StatusCodes", {0xA2, 0xA4, 0xAE},
+    {"AllPlainLampsOff",
+     {0x70, 0x01, 0x75, 0x02, 0x32},
+     [](const HandsetDisplay& d) {
+         EXPECT_EQ(d.PlainLamps,
+                   (std::array<std::uint16_t, 12>{6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}));
+     }},
+    {"StatusCodes",
+     {0xA2, 0xA4, 0xAE},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.StatusLamps, (std::array<std::uint16_t, 4>{7, 0, 7, 7}));
          EXPECT_TRUE(d.StatusLampsChanged);
      }},
-    {"StatusCodesOff", {0xA2, 0xAE, 0xA3, 0xAF},
-     [](const HandsetDisplay& d) { EXPECT_EQ(d.StatusLamps[0], 6); EXPECT_EQ(d.StatusLamps[3], 6); }},
-    {"ResetCodeOutsideAPrefix", {0x01, 0x11, 0x70, 0x01, 0x7C, 0x01, 0xA2, 0x44},
+    {"StatusCodesOff",
+     {0xA2, 0xAE, 0xA3, 0xAF},
+     [](const HandsetDisplay& d) {
+         EXPECT_EQ(d.StatusLamps[0], 6);
+         EXPECT_EQ(d.StatusLamps[3], 6);
+     }},
+    {"ResetCodeOutsideAPrefix",
+     {0x01, 0x11, 0x70, 0x01, 0x7C, 0x01, 0xA2, 0x44},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.NumberLine, Blanks(32));
          EXPECT_EQ(d.TextLine, Blanks(23));
@@ -139,7 +161,8 @@ const Case kCases[] = {
          EXPECT_EQ(d.StatusLamps[0], 6);
          EXPECT_FALSE(d.SuppressShift);
      }},
-    {"ParameterBytesAreNeverCommands", {0x01, 0x70, 0xA8, 0x7C, 0x44},
+    {"ParameterBytesAreNeverCommands",
+     {0x01, 0x70, 0xA8, 0x7C, 0x44},
      [](const HandsetDisplay& d) {
          EXPECT_EQ(d.NumberLine, Blanks(31) + "1");
          EXPECT_EQ(d.PendingPrefix, 0);
@@ -147,8 +170,7 @@ const Case kCases[] = {
      }},
 };
 
-class HandsetByteTable : public HandsetDisplayTest,
-                         public ::testing::WithParamInterface<Case> {};
+class HandsetByteTable : public HandsetDisplayTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(HandsetByteTable, Applies) {
     ClearFlags();
@@ -162,11 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Bytes, HandsetByteTable, ::testing::ValuesIn(kCases),
 // Sequences that must be consumed without changing anything at all.
 TEST_F(HandsetDisplayTest, MeaninglessBytesAndParametersChangeNothing) {
     const std::vector<std::vector<std::uint8_t>> sequences = {
-        {0x65, 0x30},                    // text position with a code above 0x2F
-        {0x75, 0x44},                    // lamp level above 2: no reset either
-        {0x7F, 0x03},                    // colour lamp level above 2
-        {0x9F, 0x01}, {0x80, 0xA8},      // prefixes without a meaning take any byte
-        {0x6A, 0x01}, {0x6F, 0x11},      // the same for 0x6A-0x6F
+        {0x65, 0x30},  // text position with a code above 0x2F
+        {0x75, 0x44},  // lamp level above 2: no reset either
+        {0x7F, 0x03},  // colour lamp level above 2
+        {0x9F, 0x01},
+        {0x80, 0xA8},  // prefixes without a meaning take any byte
+        {0x6A, 0x01},
+        {0x6F, 0x11},                    // the same for 0x6A-0x6F
         {0x35, 0x36, 0x37, 0x3C, 0x3F},  // unused controls
         {0x40, 0x43, 0x45, 0x4F},        // 0x4x other than the reset
         {0xB0, 0xDF, 0xFF},

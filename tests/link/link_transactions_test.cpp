@@ -154,7 +154,8 @@ TEST_F(LinkTransactionsTest, ReadExchangeAt9600BringsTheTelephonesData) {
 TEST_F(LinkTransactionsTest, WriteAt4800StoresEveryArea) {
     Start();
     Bytes customer(78), radio(163), record(138);
-    for (std::size_t i = 0; i < customer.size(); ++i) customer[i] = static_cast<std::uint8_t>(i + 1);
+    for (std::size_t i = 0; i < customer.size(); ++i)
+        customer[i] = static_cast<std::uint8_t>(i + 1);
     for (std::size_t i = 0; i < radio.size(); ++i) radio[i] = static_cast<std::uint8_t>(255 - i);
     for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<std::uint8_t>(i * 3);
     record[0] = 2;
@@ -190,7 +191,7 @@ TEST_F(LinkTransactionsTest, ShortNumbersTravelOneRecordPerFrame) {
 
     // Position 7: "12" named "AB"; position 1 emptied.
     Bytes records{0, 7, 0, 2, 0x12, 17, 18, 16, 16, 16, 16, 16, 16, 16, 16,
-                  0, 1, 0, 0, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
+                  0, 1, 0, 0, 16,   16, 16, 16, 16, 16, 16, 16, 16, 16};
     EXPECT_EQ(WriteFrom(area::kShortNumbers, 0, records, 46), transfer::kDone);
     EXPECT_EQ(Phone().FrameCount, 2);
     Finish();
@@ -282,7 +283,9 @@ sim::Faults With(void (*set)(sim::Faults&)) {
     return f;
 }
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const FaultCase kFaults[] = {
     {"Silent", With([](sim::Faults& f) { f.silent = true; }), 1},

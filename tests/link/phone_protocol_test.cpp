@@ -1,10 +1,9 @@
-#include "link/PhoneProtocol.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "LinkFixture.h"
+#include "link/PhoneProtocol.h"
 
 namespace etacs::link::testing {
 namespace {
@@ -52,8 +51,9 @@ protected:
     }
     // Bytes the PC sent after the command, its area number and the frames.
     Bytes SentAfterCommand() const {
-        return Bytes(line.sent.begin() + static_cast<long>(std::min<std::size_t>(3, line.sent.size())),
-                     line.sent.end());
+        return Bytes(
+            line.sent.begin() + static_cast<long>(std::min<std::size_t>(3, line.sent.size())),
+            line.sent.end());
     }
 
     Bytes buffer;
@@ -256,7 +256,8 @@ TEST_F(PhoneProtocolTest, TooLongShortNumberRecordStopsBeforeItsFirstByte) {
     Run(500);
     ASSERT_EQ(written_frames.size(), 1u);
     EXPECT_EQ(written_frames[0], FrameBytes(Record(1, 2)));
-    EXPECT_EQ(line.sent.size(), 3 + written_frames[0].size()) << "bytes of the long record went out";
+    EXPECT_EQ(line.sent.size(), 3 + written_frames[0].size())
+        << "bytes of the long record went out";
 }
 
 TEST_F(PhoneProtocolTest, ShortNumberCountEndingInsideARecordIsRefused) {
@@ -289,7 +290,7 @@ TEST_F(PhoneProtocolTest, TypeIsTheFirstCodeSeenThreeTimes) {
         std::uint8_t type;
     };
     const TypeCase cases[] = {
-        {{13, 13, 13}, 8}, {{13, 5, 13, 5, 13}, 8}, {{7, 7, 7}, 5},  {{0, 0, 0}, 0},
+        {{13, 13, 13}, 8}, {{13, 5, 13, 5, 13}, 8}, {{7, 7, 7}, 5},    {{0, 0, 0}, 0},
         {{5, 5, 5}, 9},    {{13, 0x20, 13}, 9},     {{15, 15, 15}, 9}, {{}, 9},
     };
     for (const TypeCase& c : cases) {

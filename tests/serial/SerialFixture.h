@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "ScriptedLine.h"
 #include "platform/Pc.h"
 #include "platform/Uart.h"
 #include "serial/AsyncStatus.h"
 #include "serial/UartDriver.h"
-#include "ScriptedLine.h"
 
 namespace etacs::serial::testing {
 

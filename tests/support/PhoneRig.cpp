@@ -57,7 +57,8 @@ PhonesimProcess::PhonesimProcess(const std::string& binary, const std::vector<st
         return;
     }
     // The first line is the slave path; the program prints nothing else there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
     std::string line;
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};
@@ -74,7 +75,9 @@ PhonesimProcess::PhonesimProcess(const std::string& binary, const std::vector<st
     close(out[0]);
 }
 
-PhonesimProcess::~PhonesimProcess() { Stop(); }
+PhonesimProcess::~PhonesimProcess() {
+    Stop();
+}
 
 int PhonesimProcess::Stop() {
     if (pid_ <= 0) return -1;
