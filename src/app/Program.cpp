@@ -1,12 +1,14 @@
 #include "app/Program.h"
 
 #include "app/Globals.h"
+#include "menu/MenuBar.h"
+#include "ui/Input.h"
 #include "ui/Switches.h"
 
 namespace etacs::app {
 
 Program::Program(platform::Pc& pc)
-    : pc_(pc), input_(pc.Keys()), driver_(pc), display_(pc.Screen()) {}
+    : pc_(pc), input_(pc.Keys(), pc.Pointer()), driver_(pc), display_(pc.Screen()) {}
 
 Program::~Program() {
     pc_.Exits().Run();
@@ -18,7 +20,9 @@ Program::~Program() {
 void Program::StartServices() {
     const platform::CommandLine& args = pc_.Args();
     // 1. Run-time library, console output and keyboard input: the Pc itself.
-    // 2. Command-line switch test and 3. mouse services: nothing to start.
+    // 2. Command-line switch test: nothing to start.
+    // 3. Mouse services and the text cursor; "/nm" makes the run keyboard-only.
+    ui::StartInput(pc_);
     // 4. Keyboard input: the terminal's bytes become keys.
     pc_.SetInputSink(&input_);
     // 5. Tick access: the Pc's clock keeps the BIOS count; nothing to start.
@@ -35,6 +39,8 @@ void Program::StartServices() {
     // 9. Display: screen memory, colour scheme, desktop.
     display_.StartUp(pc_.Exits(), {.Monochrome = ui::SwitchPresent(args, "/M"),
                                    .NoGrow = ui::SwitchPresent(args, "/E")});
+    // 10. Menus: their colours follow the display's scheme.
+    menu::StartMenuColours(display_.MonoColors);
     // 11. Editor: nothing to start.
 }
 

@@ -10,6 +10,8 @@ namespace {
 constexpr int kQuietEntriesBeforeSleep = 16;
 // While the program is busy, the screen is brought up to date this often.
 constexpr std::int64_t kShowIntervalUs = 30'000;
+// The mouse driver's software interrupt.
+constexpr std::uint8_t kMouseVector = 0x33;
 }  // namespace
 
 Pc::Pc(Presenter& presenter, Clock& clock, CommandLine args, bool watch_signals)
@@ -17,10 +19,14 @@ Pc::Pc(Presenter& presenter, Clock& clock, CommandLine args, bool watch_signals)
       clock_(clock),
       args_(std::move(args)),
       console_(presenter.HasColour() ? VideoMode::Colour : VideoMode::Monochrome),
+      mouse_(presenter.HasMouse()),
       bus_([this] { Entry(); }, [this] { NoteActivity(); }) {
     console_.SetListener(this);
     if (watch_signals) signals_ = std::make_unique<SignalWatch>();
     last_tick_ = BiosTickCount(clock_.NowUs());
+    // Programs look for a driver by its vector: 0:0 means none is loaded.
+    // The driver's functions are the Mouse's; nothing calls the vector.
+    bus_.SetVector(kMouseVector, mouse_.Present() ? bus_.RegisterHandler([] {}) : FarPointer{0});
 }
 
 Pc::~Pc() {
@@ -84,6 +90,7 @@ void Pc::Entry() {
         active = true;
     }
     bus_.DeliverPending();
+    UpdatePointer();
     if (console_.Version() != shown_version_ && now - last_show_us_ >= kShowIntervalUs)
         ShowNow();
     if (active) {
@@ -137,6 +144,20 @@ std::uint8_t Pc::ReadKey() {
     while (!KeyPressed()) {
     }
     return keyboard_.ReadKey();
+}
+
+MouseStatus Pc::ReadMouse() {
+    Entry();
+    return mouse_.Status();
+}
+
+// A pointer hidden and shown again between two entries (around a screen
+// write) is never taken off the screen.
+void Pc::UpdatePointer() {
+    const PointerCell pointer{mouse_.PointerVisible(), mouse_.PointerColumn(), mouse_.PointerRow()};
+    if (pointer == shown_pointer_) return;
+    shown_pointer_ = pointer;
+    presenter_.ShowPointer(pointer);
 }
 
 void Pc::Shutdown() {

@@ -16,6 +16,7 @@
 #include "platform/Heap.h"
 #include "platform/IoBus.h"
 #include "platform/Keyboard.h"
+#include "platform/Mouse.h"
 #include "platform/Presenter.h"
 #include "platform/Signals.h"
 
@@ -31,6 +32,9 @@ public:
 
     Console& Screen() { return console_; }
     Keyboard& Keys() { return keyboard_; }
+    // The mouse driver; installed (vector 0x33 set) only when the presenter
+    // has a pointing device, as a DOS program would find it.
+    Mouse& Pointer() { return mouse_; }
     Clock& Time() { return clock_; }
     ExitChain& Exits() { return exits_; }
     Presenter& Output() { return presenter_; }
@@ -59,6 +63,8 @@ public:
     bool KeyPressed();
     // Waits for a key; an extended key reads as 0, then its scan code.
     std::uint8_t ReadKey();
+    // Mouse position and buttons (driver function 3); an entry.
+    MouseStatus ReadMouse();
 
     // Runs the exit chain and puts the terminal back; what a normal end and
     // a terminating signal both do.
@@ -72,12 +78,14 @@ private:
     std::int64_t NextDue(std::int64_t now_us) const;
     void HandleSignal(int sig);
     bool ServiceAll(std::int64_t now_us);
+    void UpdatePointer();
 
     Presenter& presenter_;
     Clock& clock_;
     CommandLine args_;
     Console console_;
     Keyboard keyboard_;
+    Mouse mouse_;
     ExitChain exits_;
     IoBus bus_;
     Heap heap_;
@@ -92,6 +100,7 @@ private:
     std::uint32_t last_tick_ = 0;
     std::uint64_t shown_version_ = 0;
     std::int64_t last_show_us_ = 0;
+    PointerCell shown_pointer_{};
 };
 
 }  // namespace etacs::platform

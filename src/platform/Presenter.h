@@ -20,6 +20,14 @@ public:
     virtual std::int64_t NextDueUs() const = 0;
 };
 
+// Where the mouse pointer is drawn: a 0-based cell, shown inverted.
+struct PointerCell {
+    bool visible = false;
+    int column = 0;
+    int row = 0;
+    friend bool operator==(const PointerCell&, const PointerCell&) = default;
+};
+
 class Presenter : public EventSource {
 public:
     // Bring the shown screen up to date with the console.
@@ -27,7 +35,12 @@ public:
     virtual void Bell() = 0;
     // Decides the video mode at start: a terminal without colours is mode 7.
     virtual bool HasColour() const = 0;
+    // A pointing device may report: the Pc then installs the mouse driver.
+    virtual bool HasMouse() const { return false; }
     virtual void SetInputSink(InputSink* sink) = 0;
+    // Draws the pointer at its new place, or takes it away, without
+    // changing the console's cells.
+    virtual void ShowPointer(PointerCell /*pointer*/) {}
     // Give the terminal back (job control) and take it again with a repaint.
     virtual void Suspend() {}
     virtual void Resume() {}
@@ -40,19 +53,26 @@ public:
 // No output at all: tests read the cells. Counts what a terminal would do.
 class HeadlessPresenter final : public Presenter {
 public:
-    explicit HeadlessPresenter(bool has_colour = true) : has_colour_(has_colour) {}
+    explicit HeadlessPresenter(bool has_colour = true, bool has_mouse = true)
+        : has_colour_(has_colour), has_mouse_(has_mouse) {}
 
     void Show(const Console& /*console*/) override { ++shows_; }
     void Bell() override { ++bells_; }
     bool HasColour() const override { return has_colour_; }
+    bool HasMouse() const override { return has_mouse_; }
     void SetInputSink(InputSink* sink) override { sink_ = sink; }
+    void ShowPointer(PointerCell pointer) override { pointer_ = pointer; }
 
     InputSink* Sink() const { return sink_; }
     int Bells() const { return bells_; }
     int Shows() const { return shows_; }
+    // The pointer as a terminal would draw it now.
+    PointerCell Pointer() const { return pointer_; }
 
 private:
     bool has_colour_;
+    bool has_mouse_;
+    PointerCell pointer_{};
     InputSink* sink_ = nullptr;
     int bells_ = 0;
     int shows_ = 0;

@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/Cp437.h"
+#include "platform/Mouse.h"
 
 // curses last: its macros (OK, ERR, clear, move, ...) must not reach the
 // headers above.
@@ -34,6 +38,25 @@ void ChooseLocale() {
     // Numbers the program prints must not change with the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// The Linux console reports no mouse to programs that ask as xterm does,
+// and a dumb terminal none at all. Elsewhere a terminal that has no mouse
+// simply never reports one.
+bool TerminalReportsMouse() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return false;
+    return std::strcmp(term, "dumb") != 0 && std::strncmp(term, "linux", 5) != 0;
+}
+
+// Pre: the curses output so far has been flushed, so the bytes keep their order.
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 attr_t CursesAttributes(const TerminalColour& look) {
@@ -63,8 +86,10 @@ TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_F
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     SetUpColours();
+    has_mouse_ = TerminalReportsMouse();
     restore_.Arm(tigetstr("rmcup"));
     TakeSize();
+    InputModes(true);
 }
 
 TerminalPresenter::~TerminalPresenter() {
@@ -89,6 +114,16 @@ void TerminalPresenter::SetUpColours() {
     }
 }
 
+// The mouse and focus modes are the program's own: curses neither sets
+// nor resets them.
+void TerminalPresenter::InputModes(bool on) {
+    std::fflush(stdout);
+    if (!on)
+        WriteAll(STDOUT_FILENO, kInputModesOff);
+    else if (has_mouse_)
+        WriteAll(STDOUT_FILENO, kInputModesOn);
+}
+
 void TerminalPresenter::Shutdown() {
     if (!active_) return;
     active_ = false;
@@ -98,6 +133,7 @@ void TerminalPresenter::Shutdown() {
         // under the shell prompt.
         werase(stdscr);
         Flush();
+        InputModes(false);
         endwin();
     }
     suspended_ = false;
@@ -107,7 +143,9 @@ void TerminalPresenter::Shutdown() {
 void TerminalPresenter::Suspend() {
     if (!active_ || suspended_) return;
     // endwin puts the modes back, shows the cursor and leaves the
-    // alternate screen; the next doupdate takes the terminal again.
+    // alternate screen; the next doupdate takes the terminal again. The
+    // shell must not get mouse reports meanwhile.
+    InputModes(false);
     endwin();
     suspended_ = true;
 }
@@ -118,6 +156,7 @@ void TerminalPresenter::Resume() {
     cursor_level_ = -1;
     // Takes the terminal modes and the alternate screen again.
     doupdate();
+    InputModes(true);
     // The terminal may have been resized while it was given away; a full
     // repaint in any case, since others have written to it.
     TakeSize();
@@ -202,9 +241,25 @@ void TerminalPresenter::Present() {
     Flush();
 }
 
+void TerminalPresenter::ShowPointer(PointerCell pointer) {
+    pointer.visible = pointer.visible && pointer.column >= 0 && pointer.column < kColumns &&
+                      pointer.row >= 0 && pointer.row < kRows;
+    if (pointer == pointer_) return;
+    const PointerCell old = pointer_;
+    pointer_ = pointer;
+    if (!active_ || suspended_ || !fits_) return;
+    if (old.visible) DrawCell(old.row * kColumns + old.column);
+    if (pointer_.visible) DrawCell(pointer_.row * kColumns + pointer_.column);
+    PlaceCursor();
+    Flush();
+}
+
 void TerminalPresenter::DrawCell(int index) {
     const Cell cell = cells_[static_cast<std::size_t>(index)];
-    const TerminalColour look = MapAttribute(cell.attr, colours_);
+    // The text-mode pointer of the DOS drivers: the cell under it inverted.
+    const bool pointer = pointer_.visible && index == pointer_.row * kColumns + pointer_.column;
+    const TerminalColour look =
+        MapAttribute(pointer ? PointerAttribute(cell.attr) : cell.attr, colours_);
     const bool blank = look.hidden || (look.blink && !blink_on_);
     const wchar_t text[2] = {static_cast<wchar_t>(blank ? U' ' : Cp437ToUnicode(cell.ch)), L'\0'};
     cchar_t glyph;

@@ -32,7 +32,9 @@ public:
     void Show(const Console& console) override;
     void Bell() override;
     bool HasColour() const override { return colours_ != 0; }
+    bool HasMouse() const override { return has_mouse_; }
     void SetInputSink(InputSink* sink) override { sink_ = sink; }
+    void ShowPointer(PointerCell pointer) override;
     void Suspend() override;
     void Resume() override;
     void Shutdown() override;
@@ -50,6 +52,7 @@ private:
     };
 
     void SetUpColours();
+    void InputModes(bool on);
     bool ReadInput(std::int64_t now_us);
     void TakeSize();
     void Present();
@@ -67,6 +70,8 @@ private:
     bool suspended_ = false;
     InputSink* sink_ = nullptr;
     int colours_ = 0;
+    bool has_mouse_ = false;
+    PointerCell pointer_{};
     std::vector<std::uint8_t> input_;
 
     // What the console last asked for, and what the terminal shows.

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view kResetAttributes = "\033[0m";
 constexpr std::string_view kCursorOn = "\033[?25h";
-constexpr std::string_view kMouseOff = "\033[?1000l\033[?1002l\033[?1003l\033[?1006l";
 constexpr std::string_view kLeaveAlternateScreen = "\033[?1049l";
 
 // A terminfo string with a padding request ($<..>) would be written as text.
@@ -43,7 +42,7 @@ void TerminalRestore::Arm(const char* leave_alternate_screen) {
     Disarm();
     length_ = 0;
     Append(kResetAttributes);
-    Append(kMouseOff);
+    Append(kInputModesOff);
     Append(UsableSequence(leave_alternate_screen) ? std::string_view(leave_alternate_screen)
                                                   : kLeaveAlternateScreen);
     // Last, so the cursor is on whichever screen is left showing.

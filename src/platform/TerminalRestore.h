@@ -11,6 +11,17 @@
 
 namespace etacs::platform {
 
+// The input modes the terminal presenter sets: button and drag reports
+// (1002) in the SGR form (1006), which has no column limit and survives
+// UTF-8; focus events (1004), since a release outside the window is never
+// reported; Alt as an Esc prefix (1036), since 8-bit meta bytes would read
+// as UTF-8.
+inline constexpr std::string_view kInputModesOn = "\033[?1002h\033[?1006h\033[?1004h\033[?1036h";
+// Every mouse mode off, also those another program may have left on, and
+// focus events off.
+inline constexpr std::string_view kInputModesOff =
+    "\033[?1000l\033[?1002l\033[?1003l\033[?1006l\033[?1004l";
+
 class TerminalRestore {
 public:
     // Saves the modes of the terminal on fd now, before anyone changes them.

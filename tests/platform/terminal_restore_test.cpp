@@ -55,9 +55,27 @@ TEST_F(TerminalRestoreTest, CrashWritesTheStringAndPutsTheModesBack) {
     EXPECT_EQ(LocalFlags() & (ECHO | ICANON), tcflag_t{ECHO | ICANON});
     const std::string written = ReadMaster();
     EXPECT_EQ(written, std::string(restore.Text()));
-    for (const char* part : {"\033[0m", "\033[?25h", "\033[?1000l", "\033[?1002l", "\033[?1003l",
-                             "\033[?1006l", "\033[?1049l\033[23;0;0t"})
+    for (const char* part :
+         {"\033[0m", "\033[?25h", "\033[?1000l", "\033[?1003l", "\033[?1049l\033[23;0;0t"})
         EXPECT_NE(written.find(part), std::string::npos) << part + 1;
+}
+
+// Every mouse and focus mode the presenter sets is reset by a crash too.
+// Alt as an Esc prefix (1036) is the user's terminal setting and stays.
+TEST_F(TerminalRestoreTest, CrashTurnsOffEveryMouseModeThePresenterSets) {
+    TerminalRestore restore(slave_);
+    restore.Arm(nullptr);
+    int checked = 0;
+    for (std::string_view on = kInputModesOn; !on.empty();) {
+        const std::size_t end = on.find('h');
+        ASSERT_NE(end, std::string_view::npos);
+        const std::string mode(on.substr(0, end));
+        on.remove_prefix(end + 1);
+        if (mode == "\033[?1036") continue;
+        EXPECT_NE(restore.Text().find(mode + "l"), std::string_view::npos) << mode.substr(1);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 TEST_F(TerminalRestoreTest, MissingOrPaddedLeaveSequenceFallsBackToXterms) {

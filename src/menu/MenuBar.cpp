@@ -1,0 +1,279 @@
+#include "menu/MenuBar.h"
+
+#include <algorithm>
+
+#include "platform/DosFile.h"
+
+namespace etacs::menu {
+
+namespace {
+constexpr std::array<std::uint8_t, 11> kColourValues = {7, 0, 4, 7, 0, 3, 0, 4, 7, 0, 15};
+constexpr std::array<std::uint8_t, 11> kMonoValues = {0, 7, 15, 0, 7, 0, 7, 15, 0, 7, 7};
+// Width of a box's interior: the title's column and the 19 after it.
+constexpr int kBoxInterior = 20;
+
+MenuEntry EntryOf(const MenuRecord& r) {
+    MenuEntry e;
+    e.HotKeyChar = r.hot_key_char;
+    e.HotKeyScan = r.hot_key_scan;
+    e.Column = r.column;
+    e.Row = r.row;
+    e.Kind = r.kind;
+    e.Number = r.number;
+    e.Text = r.Text();
+    e.HotLetter = r.hot_letter;
+    e.Position = r.position;
+    return e;
+}
+
+std::uint8_t ToByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+}  // namespace
+
+std::array<std::uint8_t, 11> MenuColors = kColourValues;
+
+void StartMenuColours(bool mono_colors) { MenuColors = mono_colors ? kMonoValues : kColourValues; }
+
+MenuBar::MenuBar(serial::UartDriver& driver, ui::Display& display)
+    : PhoneProtocol(driver),
+      Input(ui::SystemInput),
+      display_(display),
+      screen_(display.Screen()) {}
+
+std::uint16_t MenuBar::LoadMenuFile(const std::string& file_name) {
+    if (!Entries.empty()) return kAlreadyLoaded;
+    platform::InFile file;
+    if (const int result = file.Open(file_name); result != platform::io::kOk)
+        return static_cast<std::uint16_t>(result);
+    std::vector<MenuEntry> read;
+    std::uint16_t result = platform::io::kOk;
+    for (;;) {
+        std::array<std::uint8_t, kMenuRecordSize> bytes{};
+        std::size_t got = 0;
+        if (const int r = file.Read(bytes, got); r != platform::io::kOk) {
+            result = static_cast<std::uint16_t>(r);
+            break;
+        }
+        if (got == 0) break;
+        if (got < bytes.size()) {
+            result = platform::io::kReadPastEnd;
+            break;
+        }
+        read.push_back(EntryOf(DecodeMenuRecord(bytes)));
+        if (read.back().IsTitle()) ++TitleCount;
+    }
+    // Each record goes in front of those read before it.
+    Entries.assign(read.rbegin(), read.rend());
+    return result;
+}
+
+const MenuEntry* MenuBar::FindEntry(std::uint16_t menu, std::uint16_t position) const {
+    auto it = std::find_if(Entries.begin(), Entries.end(), [menu](const MenuEntry& e) {
+        return e.IsTitle() && e.MenuNumber() == menu;
+    });
+    if (it == Entries.end()) return nullptr;
+    if (position == 0) return &*it;
+    for (++it; it != Entries.end() && it->IsItem(); ++it)
+        if (it->Shown() && it->Position == position) return &*it;
+    return it == Entries.end() ? nullptr : &*it;
+}
+
+std::size_t MenuBar::IndexOf(const MenuEntry* e) const {
+    return static_cast<std::size_t>(e - Entries.data());
+}
+
+MenuEntry* MenuBar::Mutable(const MenuEntry* e) {
+    return e ? &Entries[IndexOf(e)] : nullptr;
+}
+
+void MenuBar::NumberItems() {
+    ItemCount = 0;
+    const MenuEntry* title = HighlightedTitle();
+    if (!title) return;
+    for (std::size_t i = IndexOf(title) + 1; i < Entries.size() && Entries[i].IsItem(); ++i) {
+        MenuEntry& item = Entries[i];
+        if (!item.Shown()) continue;
+        ++ItemCount;
+        item.Position = static_cast<std::uint8_t>(ItemCount);
+        item.Row = ItemCount;
+    }
+}
+
+void MenuBar::RememberPosition() {
+    if (MenuEntry* title = Mutable(HighlightedTitle()))
+        title->Number = static_cast<std::uint16_t>((title->Number & 0xFF) | (ItemPosition & 0xFF) << 8);
+}
+
+std::uint16_t MenuBar::RememberedPosition() const {
+    const MenuEntry* title = HighlightedTitle();
+    return title ? static_cast<std::uint16_t>(title->Number >> 8) : 0;
+}
+
+void MenuBar::TakeRememberedPosition() {
+    ItemPosition = RememberedPosition();
+    if (ItemPosition == 0) ItemPosition = 1;
+}
+
+std::string MenuBar::CurrentItemText() const {
+    const MenuEntry* title = FindEntry(CurrentMenu, 0);
+    if (!title || CurrentItem == 0) return {};
+    for (std::size_t i = IndexOf(title) + 1; i < Entries.size() && Entries[i].IsItem(); ++i)
+        if (Entries[i].Shown() && Entries[i].Number == CurrentItem) return Entries[i].Text;
+    return {};
+}
+
+// Characters equal to the hot letter in the hot colour, the others in text.
+void MenuBar::DrawHotText(const MenuEntry& e, std::uint8_t text, std::uint8_t hot) {
+    for (char c : e.Text) {
+        const auto ch = static_cast<std::uint8_t>(c);
+        screen_.TextColor(MenuColors[ch == e.HotLetter ? hot : text]);
+        screen_.Write(ch);
+    }
+    screen_.TextColor(MenuColors[text]);
+}
+
+void MenuBar::DrawTitle(const MenuEntry& e) {
+    screen_.GotoXY(e.Column, e.Row);
+    screen_.TextColor(MenuColors[colour::kBarText]);
+    screen_.TextBackground(MenuColors[colour::kBarBack]);
+    DrawHotText(e, colour::kBarText, colour::kBarHot);
+}
+
+void MenuBar::DrawSelectedTitle(const MenuEntry& e) {
+    screen_.GotoXY(e.Column, e.Row);
+    screen_.TextColor(MenuColors[colour::kTitleText]);
+    screen_.TextBackground(MenuColors[colour::kTitleBack]);
+    screen_.Write(e.Text);
+    screen_.TextColor(MenuColors[colour::kBarText]);
+    screen_.TextBackground(MenuColors[colour::kBarBack]);
+}
+
+void MenuBar::DrawItem(const MenuEntry& e) {
+    screen_.GotoXY(e.Column, e.Row);
+    screen_.TextColor(MenuColors[colour::kBoxText]);
+    screen_.TextBackground(MenuColors[colour::kBoxBack]);
+    DrawHotText(e, colour::kBoxText, colour::kBoxHot);
+    screen_.ClrEol();
+}
+
+void MenuBar::DrawSelectedItem(const MenuEntry& e) {
+    screen_.GotoXY(e.Column, e.Row);
+    screen_.TextColor(MenuColors[colour::kItemText]);
+    screen_.TextBackground(MenuColors[colour::kItemBack]);
+    screen_.Write(e.Text);
+    // The highlight reaches the box's right edge.
+    screen_.ClrEol();
+    screen_.TextColor(MenuColors[colour::kBoxText]);
+    screen_.TextBackground(MenuColors[colour::kBoxBack]);
+}
+
+void MenuBar::DrawMenuBar() {
+    screen_.GotoXY(1, 1);
+    screen_.TextBackground(MenuColors[colour::kBarBack]);
+    screen_.TextColor(MenuColors[colour::kBarText]);
+    if (ClearBarPending) {
+        screen_.ClrEol();
+        ClearBarPending = false;
+    }
+    for (const MenuEntry& e : Entries) {
+        if (!e.IsTitle() || !e.Shown()) continue;
+        if (e.MenuNumber() == HighlightedMenu) {
+            DrawSelectedTitle(e);
+        } else {
+            DrawTitle(e);
+        }
+    }
+}
+
+void MenuBar::OpenPullDown() {
+    const MenuEntry* title = HighlightedTitle();
+    if (!title) return;
+    NumberItems();
+    // The interior starts at the title's column, 20 wide, a row per item.
+    // A title placed off the screen still gets a box that fits on it.
+    const int left = std::clamp(static_cast<int>(title->Column) - 1, 1, 79);
+    const int top = std::clamp(static_cast<int>(title->Row) + 1, 1, 24);
+    PullDownWindow.Left = ToByte(left);
+    PullDownWindow.Top = ToByte(top);
+    PullDownWindow.Right = ToByte(std::min(left + kBoxInterior + 1, 80));
+    PullDownWindow.Bottom = ToByte(std::min(top + ItemCount + 1, 25));
+    PullDownWindow.Title.clear();
+    PullDownWindow.FrameColor = MenuColors[colour::kBoxFrame];
+    PullDownWindow.TitleColor = 0;
+    PullDownWindow.TextColor = MenuColors[colour::kBoxText];
+    PullDownWindow.BackColor = MenuColors[colour::kBoxBack];
+    if (ItemCount == 0) return;
+    Input->HideMousePointer();
+    display_.OpenBoxWindow(PullDownWindow);
+    Input->ShowMousePointer();
+    DrawPullDownItems();
+    PullDownOpen = true;
+}
+
+void MenuBar::DrawPullDownItems() {
+    const MenuEntry* title = HighlightedTitle();
+    if (!title) return;
+    const std::size_t first = IndexOf(title) + 1;
+    if (ItemPosition > ItemCount) {
+        ItemPosition = ItemCount;
+        RememberPosition();
+    }
+    const MenuEntry* selected = nullptr;
+    if (!SelectedItem) {
+        Input->HideMousePointer();
+        for (std::size_t i = first; i < Entries.size() && Entries[i].IsItem(); ++i) {
+            const MenuEntry& e = Entries[i];
+            if (!e.Shown()) continue;
+            if (e.Position == ItemPosition) {
+                DrawSelectedItem(e);
+                selected = &e;
+            } else {
+                DrawItem(e);
+            }
+        }
+        Input->ShowMousePointer();
+    } else if (SelectedItem->Shown()) {
+        for (std::size_t i = first; i < Entries.size() && Entries[i].IsItem(); ++i)
+            if (Entries[i].Shown() && Entries[i].Position == ItemPosition) {
+                selected = &Entries[i];
+                break;
+            }
+        // Only the two rows that change are drawn again.
+        if (selected && selected != SelectedItem) {
+            Input->HideMousePointer();
+            DrawItem(*SelectedItem);
+            DrawSelectedItem(*selected);
+            Input->ShowMousePointer();
+        }
+    }
+    SelectedItem = selected;
+}
+
+void MenuBar::ClosePullDown() {
+    Input->HideMousePointer();
+    display_.CloseWindow(PullDownWindow);
+    Input->ShowMousePointer();
+    PullDownOpen = false;
+}
+
+void MenuBar::AddMenuZones(ui::HotZoneList& zones, bool create) const {
+    if (create) zones.Init();
+    const MenuEntry* title = HighlightedTitle();
+    std::uint16_t shown = 0;
+    for (const MenuEntry& e : Entries) {
+        if (e.IsTitle() && e.Shown()) {
+            if (!e.Text.empty())
+                zones.Add(ui::HotZone::Init(e.Column, e.Row,
+                                            static_cast<std::uint16_t>(e.Column + e.Text.size() - 1),
+                                            e.Row, e.HotKeyChar, e.HotKeyScan));
+            ++shown;
+        } else if (shown == HighlightedMenu && ItemPosition != 0 && e.IsItem() && e.Shown() &&
+                   title) {
+            const auto row = static_cast<std::uint16_t>(title->Row + 1 + e.Row);
+            zones.Add(ui::HotZone::Init(title->Column, row,
+                                        static_cast<std::uint16_t>(title->Column + kBoxInterior - 1),
+                                        row, e.HotLetter, 0));
+        }
+    }
+}
+
+}  // namespace etacs::menu

@@ -1,0 +1,113 @@
+#include "platform/DosFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace etacs::platform {
+
+int DosErrorOf(int errno_value) {
+    switch (errno_value) {
+    case 0:
+        return io::kOk;
+    case ENOENT:
+        return io::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return io::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return io::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return io::kAccessDenied;
+    case EBADF:
+        return io::kInvalidHandle;
+    default:
+        return io::kWriteError;
+    }
+}
+
+std::string ResolveCaseInsensitive(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) return path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return path;
+    std::string found = path;
+    while (const dirent* e = readdir(dir)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = (slash == std::string::npos ? std::string() : folder) + e->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+InFile::~InFile() { Close(); }
+
+InFile::InFile(InFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+InFile& InFile::operator=(InFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+int InFile::Open(const std::string& path) {
+    Close();
+    const std::string actual = ResolveCaseInsensitive(path);
+    fd_ = open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        // A folder in the path that is missing is a path error on DOS.
+        const int err = errno;
+        const std::size_t slash = actual.find_last_of('/');
+        if (err == ENOENT && slash != std::string::npos && slash > 0) {
+            struct stat st {};
+            if (stat(actual.substr(0, slash).c_str(), &st) != 0) return io::kPathNotFound;
+        }
+        return DosErrorOf(err);
+    }
+    struct stat st {};
+    if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        Close();
+        return io::kAccessDenied;
+    }
+    return io::kOk;
+}
+
+int InFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
+    got = 0;
+    if (fd_ < 0) return io::kFileNotOpen;
+    while (got < buffer.size()) {
+        const ssize_t n = read(fd_, buffer.data() + got, buffer.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return DosErrorOf(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return io::kOk;
+}
+
+void InFile::Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace etacs::platform

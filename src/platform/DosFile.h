@@ -1,0 +1,53 @@
+#pragma once
+// Files as the program expects them of DOS: every failure is an I/O result
+// code (2 file not found, 3 path not found, 5 access denied, 100 read past
+// the end, 101 write error ...). A file opened for reading that is not found
+// by its exact name is looked for case-insensitively in its folder, as DOS
+// names carry no case.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace etacs::platform {
+
+namespace io {
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kReadPastEnd = 100;
+inline constexpr int kWriteError = 101;
+inline constexpr int kFileNotOpen = 103;
+}  // namespace io
+
+// The DOS code for a failed system call's errno.
+int DosErrorOf(int errno_value);
+
+// The name as it is on disk: path itself when it exists, otherwise the one
+// entry of its folder whose name matches it ignoring case, or path when none.
+std::string ResolveCaseInsensitive(const std::string& path);
+
+class InFile {
+public:
+    InFile() = default;
+    ~InFile();
+    InFile(InFile&& other) noexcept;
+    InFile& operator=(InFile&& other) noexcept;
+    InFile(const InFile&) = delete;
+    InFile& operator=(const InFile&) = delete;
+
+    // io::kOk, or why the file could not be opened.
+    int Open(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+    // Reads up to buffer.size() bytes; got is how many came. 0 at the end.
+    int Read(std::span<std::uint8_t> buffer, std::size_t& got);
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace etacs::platform

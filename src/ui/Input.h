@@ -1,0 +1,70 @@
+#pragma once
+// The program's one input poll over keyboard and mouse, the mouse pointer
+// and the text cursor. The mouse acts only through click zones. There is one
+// instance, SystemInput, from the input start-up to its exit step.
+
+#include <cstdint>
+
+#include "platform/Pc.h"
+#include "ui/HotZone.h"
+
+namespace etacs::ui {
+
+// What PollInput leaves in ch and scan when it returns false.
+inline constexpr std::uint8_t kNothing = 254;
+
+struct MouseState {
+    // Driver units, 8 per cell: column = X / 8 + 1, row = Y / 8 + 1.
+    std::uint16_t X = 0;
+    std::uint16_t Y = 0;
+    bool LeftDown = false;
+    bool RightDown = false;
+    // A driver answered at start and the mouse has not been disabled.
+    bool Present = false;
+    // Shown by this program and not hidden since.
+    bool PointerShown = false;
+};
+
+class InputDevice {
+public:
+    // MouseInit, then the text cursor shown.
+    explicit InputDevice(platform::Pc& pc);
+    // The pointer is hidden and the mouse left alone from then on.
+    ~InputDevice();
+    InputDevice(const InputDevice&) = delete;
+    InputDevice& operator=(const InputDevice&) = delete;
+
+    void MouseInit();
+    void MouseDisable();
+    void MousePoll();
+    // At most one level deep: repeated shows or hides change nothing more.
+    void ShowMousePointer();
+    void HideMousePointer();
+    // Each polls first.
+    std::uint16_t MouseX();
+    std::uint16_t MouseY();
+    bool MouseButtonDown();
+
+    // Never waits. True when a key was read (ch and scan as the BIOS gives
+    // them: scan 0 for a character, ch 0 and the scan code for an extended
+    // key) or a button is down over a zone (its key). False: ch = scan = 254.
+    bool PollInput(std::uint8_t& ch, std::uint8_t& scan, const HotZoneList& zones);
+
+    void ShowTextCursor();
+    void HideTextCursor();
+
+    const MouseState& Mouse() const { return mouse_; }
+
+private:
+    platform::Pc& pc_;
+    MouseState mouse_;
+};
+
+// Set by the input start-up, cleared by its exit step.
+extern InputDevice* SystemInput;
+
+// Registers the exit step, builds SystemInput and, with "/nm" on the command
+// line, disables the mouse for the whole run.
+void StartInput(platform::Pc& pc);
+
+}  // namespace etacs::ui
