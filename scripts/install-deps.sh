@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux clang libclang-rt-14-dev)
+          libbenchmark-dev tmux clang libclang-rt-14-dev libtomlplusplus-dev)
 
 missing=()
 for p in "${packages[@]}"; do

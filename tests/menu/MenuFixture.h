@@ -17,42 +17,11 @@
 #include "serial/UartDriver.h"
 #include "ui/Display.h"
 #include "ui/Input.h"
+#include "TimedScript.h"
 
 namespace etacs::menu::testing {
 
-// Actions at set times, run by the platform entry as time passes.
-class Script final : public platform::EventSource {
-public:
-    void At(std::int64_t at_us, std::function<void()> action) {
-        steps_.push_back({at_us, std::move(action)});
-    }
-    std::int64_t NextDueUs() const override {
-        std::int64_t due = platform::kNever;
-        for (const Step& s : steps_) due = std::min(due, s.at_us);
-        return due;
-    }
-    bool Service(std::int64_t now_us) override {
-        bool any = false;
-        for (std::size_t i = 0; i < steps_.size();) {
-            if (steps_[i].at_us <= now_us) {
-                auto action = std::move(steps_[i].action);
-                steps_.erase(steps_.begin() + static_cast<long>(i));
-                action();
-                any = true;
-            } else {
-                ++i;
-            }
-        }
-        return any;
-    }
-
-private:
-    struct Step {
-        std::int64_t at_us;
-        std::function<void()> action;
-    };
-    std::vector<Step> steps_;
-};
+using support::Script;
 
 inline MenuRecord Title(std::uint8_t menu, std::uint16_t column, const std::string& text,
                         std::uint8_t hot_letter, std::uint8_t key_char, std::uint8_t key_scan) {

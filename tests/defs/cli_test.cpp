@@ -1,0 +1,154 @@
+// The command line: exit status, messages, and where the output goes.
+
+#include "Cli.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace etacs::defs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSource = R"([[menu]]
+title = "Info"
+column = 3
+hot_letter = "I"
+shortcut = "Alt+I"
+  [[menu.item]]
+  number = 1
+  text = "About"
+  hot_letter = "A"
+  shortcut = "F1"
+)";
+
+class DefsCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("etacs-defs-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    int Run(std::vector<std::string_view> args) {
+        out_.str("");
+        err_.str("");
+        return RunCli(args, out_, err_);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(DefsCli, CompileWritesTheFileOrStandardOutput) {
+    Write("menu.toml", kSource);
+    ASSERT_EQ(Run({"compile", Path("menu.toml"), "-o", Path("OUT.MNU")}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    const std::string file = Read("OUT.MNU");
+    EXPECT_EQ(file.size(), 2 * 38u);
+    ASSERT_EQ(Run({"compile", Path("menu.toml")}), 0);
+    EXPECT_EQ(out_.str(), file);
+    // Only the finished file is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+
+    ASSERT_EQ(Run({"decompile", Path("OUT.MNU"), "--output=" + Path("back.toml")}), 0);
+    ASSERT_EQ(Run({"compile", Path("back.toml")}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), file);
+}
+
+TEST_F(DefsCli, AFailedCompileLeavesTheOldFile) {
+    Write("menu.toml", std::string(kSource) + "  hidden = true\n");
+    Write("OUT.MNU", "old");
+    EXPECT_EQ(Run({"compile", Path("menu.toml"), "-o", Path("OUT.MNU")}), 1);
+    EXPECT_NE(err_.str().find(Path("menu.toml") +
+                              ":1: menu 1 (\"Info\"): has no shown item; every menu needs at least "
+                              "one\n"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Read("OUT.MNU"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(DefsCli, UnreadableInputsSayWhichAndWhere) {
+    Write("SHORT.MNU", std::string(37, '\0'));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"compile", Path("none.toml")},
+         Path("none.toml") + ": cannot read: No such file or directory\n"},
+        {{"decompile", Path("SHORT.MNU"), "-o", Path("x.toml")},
+         Path("SHORT.MNU") +
+             ": record 0 (byte 0): the file ends 37 bytes into it; a record is 38 bytes\n"},
+        {{"compile", Path("SHORT.MNU")},
+         Path("SHORT.MNU") + ": is a binary menu file; decompile it\n"},
+        {{"decompile", Path("a.toml")}, Path("a.toml") + ": is a source; compile it\n"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        EXPECT_EQ(Run(args), 1) << c.args[1];
+        EXPECT_EQ(err_.str(), c.message);
+        EXPECT_EQ(out_.str(), "");
+    }
+    EXPECT_FALSE(fs::exists(Path("x.toml")));
+}
+
+TEST_F(DefsCli, WrongCommandLinesAreUsageErrors) {
+    const std::vector<std::vector<std::string_view>> cases = {
+        {},
+        {"compile"},
+        {"build", "menu.toml"},
+        {"compile", "a.toml", "b.toml"},
+        {"compile", "a.toml", "-o"},
+        {"compile", "a.toml", "-o", "A.MNU", "-o", "B.MNU"},
+        {"decompile", "A.MNU", "--unchecked"},
+        {"compile", "a.toml", "--fast"},
+        {"compile", "a.toml", "-o", "b.toml"},
+        {"decompile", "A.MNU", "-o", "B.mnu"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_EQ(Run(args), 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(err_.str(), "");
+    }
+    EXPECT_EQ(Run({"compile", "--help"}), 0);
+    EXPECT_NE(out_.str().find("decompile FILE"), std::string::npos);
+}
+
+TEST_F(DefsCli, TheBuiltToolReportsOnStandardError) {
+    Write("SHORT.MNU", std::string(37, '\0'));
+    const std::string command = std::string(ETACS_DEFS_TOOL) + " decompile " + Path("SHORT.MNU") +
+                                " >" + Path("out.txt") + " 2>" + Path("err.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(Read("out.txt"), "");
+    EXPECT_NE(Read("err.txt").find("SHORT.MNU: record 0 (byte 0)"), std::string::npos);
+
+    Write("menu.toml", kSource);
+    const std::string compile = std::string(ETACS_DEFS_TOOL) + " compile " + Path("menu.toml") +
+                                " -o " + Path("OUT.MNU") + " 2>" + Path("err.txt");
+    EXPECT_EQ(std::system(compile.c_str()), 0);
+    EXPECT_EQ(Read("OUT.MNU").size(), 2 * 38u);
+}
+
+}  // namespace
+}  // namespace etacs::defs

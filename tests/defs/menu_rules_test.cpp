@@ -1,0 +1,152 @@
+// The rules a compile checks: each broken one is reported for the entry
+// that breaks it, and only an unchecked compile lets a rule break through.
+
+#include <gtest/gtest.h>
+
+#include "DefsTestSupport.h"
+
+namespace etacs::defs {
+namespace {
+
+constexpr const char* kBase = R"([[menu]]
+title = "Info"
+column = 3
+hot_letter = "I"
+shortcut = "Alt+I"
+
+  [[menu.item]]
+  number = 1
+  text = "About"
+  hot_letter = "A"
+  shortcut = "F1"
+
+[[menu]]
+title = "Telephone"
+column = 10
+hot_letter = "T"
+shortcut = "Alt+T"
+
+  [[menu.item]]
+  number = 1
+  text = "Read telephone"
+  hot_letter = "R"
+  shortcut = "F2"
+
+  [[menu.item]]
+  number = 2
+  text = "Save data file"
+  hot_letter = "S"
+  shortcut = "F3"
+)";
+
+// kBase with its first `from` replaced by `to`.
+std::string Edited(const std::string& from, const std::string& to) {
+    std::string source = kBase;
+    const std::size_t at = source.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) source.replace(at, from.size(), to);
+    return source;
+}
+
+TEST(DefsRules, TheBaseIsValid) {
+    EXPECT_EQ(test::Messages(test::Compile(kBase), Severity::Error), "");
+}
+
+struct Broken {
+    const char* from;
+    const char* to;
+    const char* where;  // the entry the message names
+    const char* what;
+    bool rule;  // a rule an unchecked compile skips, rather than a value that cannot be stored
+};
+
+const Broken kBroken[] = {
+    {"column = 10", "column = 10\nnumber = 3", "menu 2 (\"Telephone\")", "has menu number 3", true},
+    {"shortcut = \"F1\"", "shortcut = \"F1\"\n  hidden = true", "menu 1 (\"Info\")",
+     "no shown item", true},
+    {"number = 2", "number = 1", "menu 2 item 2 (\"Save data file\")", "item number 1, as has",
+     true},
+    {"number = 2", "number = 0", "menu 2 item 2", "item number 0", true},
+    {"shortcut = \"F3\"", "shortcut = \"F2\"", ":25: menu 2 item 2 (\"Save data file\")",
+     "as has menu 2 item 1", true},
+    {"\"Save data file\"", "\"Save data file, today\"", "menu 2 item 2", "21 characters", false},
+    {"\"Save data file\"", "\"Save 5 €\"", "menu 2 item 2", "(U+20AC) has no code page 437", false},
+    {"hot_letter = \"S\"", "hot_letter = \"s\"", "menu 2 item 2", "makes \"S\" of it", true},
+    {"text = \"About\"\n  hot_letter = \"A\"", "text = \"Ærlig\"\n  hot_letter = \"Æ\"",
+     "menu 1 item 1", "makes \"Ä\" of it", true},
+    {"column = 10", "column = 75", "menu 2 (\"Telephone\")", "ends at column 83", true},
+    {"column = 10", "column = 5", "menu 2 (\"Telephone\")", "overlaps menu 1 (\"Info\")", true},
+    {"column = 3", "column = 1", "menu 1 (\"Info\")", "starts at column 1", true},
+    {"column = 10", "column = 10\nrow = 23", "menu 2", "reaches row 27", true},
+    {"\"Save data file\"", "\"Save data file today\"", "menu 2 item 2", "ends at column 20", true},
+    {"column = 10", "column = 70", "menu 2 item 2", "the box is 10 columns wide", true},
+    {"column = 10", "column = 10\nhidden = true", "menu 2", "is hidden", true},
+    {"shortcut = \"Alt+T\"", "shortcut = \"none\"", "menu 2", "no shortcut", true},
+    {"shortcut = \"F3\"", "shortcut = \"Enter\"", "menu 2 item 2", "the menu itself moves with",
+     true},
+    {"shortcut = \"F3\"", "shortcut = \"r\"", "menu 2 item 2", "hot letter of menu 2 item 1", true},
+    {"hot_letter = \"S\"", "hot_letter = \"R\"", "menu 2 item 2", "as has menu 2 item 1", true},
+    {"hot_letter = \"S\"", "hot_letter = \"T\"", "menu 2 item 2", "as has menu 2 (", true},
+    {"hot_letter = \"S\"\n", "", "menu 2 item 2", "no hot letter", true},
+    {"number = 2", "number = 2\n  kind = 7", "menu 2 item 2", "has kind 7", true},
+    {"\"Save data file\"", "\"Save\\u0007\"", "menu 2 item 2", "the bell", true},
+    {"number = 2", "number = 2\n  raw_length = 25", "menu 2 item 2", "text length of 25", true},
+    {"[[menu]]", "[[leading_item]]\nnumber = 1\ntext = \"x\"\n\n[[menu]]",
+     "item 1 before the first menu", "before the first title", true},
+    {"column = 3", "column = -1", ":3: menu 1", "\"column\" must be a whole number", false},
+    {"shortcut = \"F3\"", "shortcut = \"Alt+1\"", "menu 2 item 2", "names no key", false},
+    {"hot_letter = \"S\"", "hotletter = \"S\"", "menu 2 item 2", "unknown key \"hotletter\"",
+     false},
+    {"number = 2", "number = 2\n  hidden = true\n  position = 2", "menu 2 item 2",
+     "hidden entry has position 0", false},
+    {"number = 2\n", "", "menu 2 item 2", "has no \"number\"", false},
+    {"[[menu]]\ntitle = \"Info\"", "[[menu]\ntitle = \"Info\"", "menu.toml:1: ", "", false},
+};
+
+TEST(DefsRules, EachBrokenRuleNamesItsEntry) {
+    for (const Broken& c : kBroken) {
+        const std::string source = Edited(c.from, c.to);
+        const std::string errors = test::Messages(test::Compile(source), Severity::Error);
+        EXPECT_NE(errors.find(c.where), std::string::npos) << c.to << "\n" << errors;
+        EXPECT_NE(errors.find(c.what), std::string::npos) << c.to << "\n" << errors;
+        const Translation unchecked = test::Compile(source, true);
+        EXPECT_EQ(HasErrors(unchecked.found), !c.rule) << c.to;
+        EXPECT_EQ(unchecked.output.empty(), !c.rule) << c.to;
+    }
+}
+
+TEST(DefsRules, AnEmptySourceHasNoMenu) {
+    EXPECT_NE(test::Messages(test::Compile(""), Severity::Error).find("there is no menu"),
+              std::string::npos);
+    const Translation unchecked = test::Compile("unchecked = true\n");
+    EXPECT_FALSE(HasErrors(unchecked.found));
+    EXPECT_EQ(unchecked.output, "");
+}
+
+TEST(DefsRules, DoubtfulButWorkingEntriesAreWarnings) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* what;
+    } cases[] = {
+        {"hot_letter = \"A\"", "hot_letter = \"B\"",
+         "menu 1 item 1 (\"About\"): has hot letter "
+         "\"B\", which its text does not hold"},
+        {"shortcut = \"F3\"", "shortcut = \"x\"", "the editor and the dialogs"},
+        {"number = 2", "number = 11", "menu 2 item 2 (\"Save data file\"): has item number 11"},
+        // A hidden item may share its number with a shown one.
+        {"text = \"About\"",
+         "text = \"About\"\n  hidden = true\n\n  [[menu.item]]\n  number = 1\n  text = \"About\"",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const Translation t = test::Compile(Edited(c.from, c.to));
+        EXPECT_EQ(test::Messages(t, Severity::Error), "") << c.to;
+        EXPECT_NE(test::Messages(t, Severity::Warning).find(c.what), std::string::npos)
+            << c.to << "\n"
+            << test::Messages(t, Severity::Warning);
+    }
+}
+
+}  // namespace
+}  // namespace etacs::defs

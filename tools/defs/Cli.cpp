@@ -1,0 +1,196 @@
+#include "Cli.h"
+
+#include <vector>
+
+#include "DefinitionKinds.h"
+#include "FileIo.h"
+
+namespace etacs::defs {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+bool TakeOutput(std::span<const std::string_view> args, std::size_t& i, Command& c,
+                std::string& error) {
+    const std::string_view arg = args[i];
+    std::string_view value;
+    if (arg.rfind("--output=", 0) == 0) {
+        value = arg.substr(9);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        error = std::string(arg) + " needs a file name";
+        return false;
+    }
+    if (c.output || value.empty()) {
+        error = c.output ? "more than one output file" : "empty output file name";
+        return false;
+    }
+    c.output = std::string(value);
+    return true;
+}
+
+void Report(std::ostream& err, std::string_view file, const Translation& t) {
+    for (const Diagnostic& d : t.found) err << FormatDiagnostic(file, t.names, d) << '\n';
+}
+
+int Emit(const Command& c, const std::string& bytes, std::ostream& out, std::ostream& err) {
+    if (!c.output || *c.output == "-") {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        return out ? kDone : kFailed;
+    }
+    std::string error;
+    if (WriteFileReplacing(*c.output, bytes, error)) return kDone;
+    err << *c.output << ": cannot write: " << error << '\n';
+    return kFailed;
+}
+
+std::optional<std::string> ReadInput(const Command& c, std::ostream& err) {
+    std::string error;
+    std::optional<std::string> input = ReadWholeFile(c.input, error);
+    if (!input) err << c.input << ": cannot read: " << error << '\n';
+    return input;
+}
+
+int Compile(const Command& c, std::ostream& out, std::ostream& err) {
+    if (const DefinitionKind* kind = KindOfBinaryName(c.input)) {
+        err << c.input << ": is a binary " << kind->name << " file; decompile it\n";
+        return kFailed;
+    }
+    if (c.output && HasExtension(*c.output, kSourceExtension)) {
+        err << *c.output << ": is a source's name; the compiled file needs another\n";
+        return kUsage;
+    }
+    const std::optional<std::string> input = ReadInput(c, err);
+    if (!input) return kFailed;
+    const std::string& text = *input;
+    const DefinitionKind* kind = c.output ? KindOfBinaryName(*c.output) : nullptr;
+    if (!kind) kind = &KindOfSource(text);
+    const Translation t = kind->compile(text, CompileOptions{c.unchecked});
+    Report(err, c.input, t);
+    if (HasErrors(t.found)) return kFailed;
+    return Emit(c, t.output, out, err);
+}
+
+int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
+    if (HasExtension(c.input, kSourceExtension)) {
+        err << c.input << ": is a source; compile it\n";
+        return kFailed;
+    }
+    if (c.output && KindOfBinaryName(*c.output)) {
+        err << *c.output << ": is a binary file's name; the source needs another\n";
+        return kUsage;
+    }
+    const std::optional<std::string> input = ReadInput(c, err);
+    if (!input) return kFailed;
+    const std::string& bytes = *input;
+    const DefinitionKind* kind = KindOfBinaryName(c.input);
+    if (!kind) kind = KindOfBinarySize(bytes.size());
+    if (!kind) {
+        err << c.input << ": cannot tell what kind of definition file this is; name it *"
+            << DefinitionKinds().front().extension << "\n";
+        return kFailed;
+    }
+    const std::size_t slash = c.input.rfind('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(c.input)
+                                      : std::string_view(c.input).substr(slash + 1);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const Translation t = kind->decompile({data, bytes.size()}, name);
+    Report(err, c.input, t);
+    if (HasErrors(t.found)) return kFailed;
+    return Emit(c, t.output, out, err);
+}
+
+}  // namespace
+
+ParsedCommand ParseCommand(std::span<const std::string_view> args) {
+    Command c;
+    std::vector<std::string_view> words;
+    std::string error;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") return {Command{}, ""};
+        if (arg == "-o" || arg == "--output" || arg.rfind("--output=", 0) == 0) {
+            if (!TakeOutput(args, i, c, error)) return {std::nullopt, error};
+        } else if (arg == "--unchecked") {
+            c.unchecked = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return {std::nullopt, "unknown switch " + std::string(arg)};
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (words.empty()) return {std::nullopt, "no command"};
+    if (words[0] == "compile") {
+        c.verb = Verb::Compile;
+    } else if (words[0] == "decompile") {
+        c.verb = Verb::Decompile;
+    } else {
+        return {std::nullopt, "unknown command " + std::string(words[0])};
+    }
+    if (words.size() != 2) return {std::nullopt, std::string(words[0]) + " takes one input file"};
+    if (c.unchecked && c.verb != Verb::Compile) return {std::nullopt, "--unchecked is for compile"};
+    c.input = std::string(words[1]);
+    return {c, ""};
+}
+
+int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    const ParsedCommand parsed = ParseCommand(args);
+    if (!parsed.command) {
+        err << "etacs-defs: " << parsed.error << " (--help tells more)\n";
+        return kUsage;
+    }
+    const Command& c = *parsed.command;
+    if (c.verb == Verb::Help) {
+        out << UsageText();
+        return kDone;
+    }
+    return c.verb == Verb::Compile ? Compile(c, out, err) : Decompile(c, out, err);
+}
+
+}  // namespace etacs::defs
+
+namespace etacs::defs {
+
+const char* UsageText() {
+    return R"(etacs-defs: the service program's definition files from readable sources, and back.
+
+  etacs-defs compile SOURCE [-o FILE] [--unchecked]
+  etacs-defs decompile FILE [-o SOURCE]
+  etacs-defs --help
+
+compile     reads a TOML source and writes the binary file. Every rule the
+            program relies on is checked first; each broken one is reported
+            as FILE:LINE: ENTRY: WHAT, and then nothing is written. Warnings
+            point at what the program copes with but is hardly meant.
+decompile   reads a binary file and writes a source that compiles back to
+            the same bytes, whatever the file holds. A file that breaks rules
+            gives a source that says "unchecked = true" and lists the broken
+            rules in comments at its top. A record cut short by the end of
+            the file is an error, reported with its record number and offset.
+
+  -o FILE, --output FILE
+            where the output goes; without it, or with "-", standard output.
+            A file is written beside FILE and renamed to it when complete.
+  --unchecked
+            compile without checking the rules, as "unchecked = true" in the
+            source does. Every value must still fit its field.
+
+Kinds of file, told by the binary file's extension, or else by the content:
+  menu      *.MNU, records of 38 bytes; source: [[menu]] tables, each with
+            [[menu.item]] tables. The raw fields raw_length, text_tail,
+            spare, kind, position, remembered and [[leading_item]] keep bytes
+            that a well-formed file does not have; decompile writes them only
+            where they are needed. defs/README.md describes every field.
+
+Exit status: 0 done; 1 the input is wrong, or a file cannot be read or
+written; 2 the command line is wrong.
+)";
+}
+
+}  // namespace etacs::defs

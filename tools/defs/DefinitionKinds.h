@@ -1,0 +1,48 @@
+#pragma once
+// The kinds of definition file the tool translates, as a table: each kind
+// has a binary file, told by its extension, and a source, told by its
+// content. A new kind (the editor's) is one more row.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Diagnostics.h"
+
+namespace etacs::defs {
+
+struct CompileOptions {
+    bool unchecked = false;  // skip the rules, as the source's "unchecked = true" does
+};
+
+struct Translation {
+    std::string output;  // the binary file's bytes, or the source's text
+    Diagnostics found;   // nothing is output when one is an error
+    EntryNames names;    // how found names its entries
+};
+
+struct DefinitionKind {
+    std::string_view name;       // as messages say it: "menu"
+    std::string_view extension;  // of the binary file, matched without regard to case
+    std::size_t record_size;
+    bool (*is_source)(std::string_view text);
+    Translation (*compile)(std::string_view source, const CompileOptions& options);
+    // file_name: as the source's header comment names the file.
+    Translation (*decompile)(std::span<const std::uint8_t> file, std::string_view file_name);
+};
+
+std::span<const DefinitionKind> DefinitionKinds();
+
+inline constexpr std::string_view kSourceExtension = ".toml";
+
+bool HasExtension(std::string_view path, std::string_view extension);
+// The kind whose binary extension path has, or nullptr.
+const DefinitionKind* KindOfBinaryName(std::string_view path);
+// The kind whose source text is; the first kind when none claims it, so
+// that its reader tells what is wrong with the text.
+const DefinitionKind& KindOfSource(std::string_view text);
+// The only kind whose records fill a file of size bytes, or nullptr.
+const DefinitionKind* KindOfBinarySize(std::size_t size);
+
+}  // namespace etacs::defs

@@ -1,0 +1,41 @@
+#include "Diagnostics.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace etacs::defs {
+
+bool HasErrors(const Diagnostics& found) {
+    return std::any_of(found.begin(), found.end(),
+                       [](const Diagnostic& d) { return d.severity == Severity::Error; });
+}
+
+void AddError(Diagnostics& found, std::size_t entry, std::string message) {
+    found.push_back({Severity::Error, entry, 0, std::move(message)});
+}
+
+void AddWarning(Diagnostics& found, std::size_t entry, std::string message) {
+    found.push_back({Severity::Warning, entry, 0, std::move(message)});
+}
+
+std::string DescribeDiagnostic(const EntryNames& names, const Diagnostic& d) {
+    const bool known = d.entry < names.names.size();
+    std::string out = d.severity == Severity::Warning ? "warning: " : "";
+    if (known && d.entry < names.records.size()) {
+        const std::size_t record = names.records[d.entry];
+        out += "record " + std::to_string(record) + " (byte " +
+               std::to_string(record * names.record_size) + "), ";
+    }
+    if (known) out += names.names[d.entry] + ": ";
+    return out + d.message;
+}
+
+std::string FormatDiagnostic(std::string_view file, const EntryNames& names, const Diagnostic& d) {
+    std::string out(file);
+    int line = d.line;
+    if (line == 0 && d.entry < names.lines.size()) line = names.lines[d.entry];
+    if (line > 0) out += ":" + std::to_string(line);
+    return out + ": " + DescribeDiagnostic(names, d);
+}
+
+}  // namespace etacs::defs

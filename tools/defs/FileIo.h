@@ -1,0 +1,18 @@
+#pragma once
+// Whole files in and out. A written file is never left half done: the
+// bytes go to a new file beside it, which then takes its name.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace etacs::defs {
+
+// The file's bytes, or nothing and error saying why.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error);
+
+// False and error saying why when the file could not be written; the file
+// that was there before is then as it was.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace etacs::defs

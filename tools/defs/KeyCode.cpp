@@ -1,0 +1,112 @@
+#include "KeyCode.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "Cp437Text.h"
+
+namespace etacs::defs {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyCode key;
+};
+
+// Keys with a name of their own. Backspace, Tab and Enter are also
+// Ctrl+H, Ctrl+I and Ctrl+M; the name here is the one written back.
+constexpr NamedKey kNamedKeys[] = {
+    {"none", {0, 0}}, {"Shift+Tab", {0, 15}}, {"Enter", {13, 0}},  {"Esc", {27, 0}},
+    {"Tab", {9, 0}},  {"Backspace", {8, 0}},  {"Space", {' ', 0}}, {"Home", {0, 71}},
+    {"Up", {0, 72}},  {"PgUp", {0, 73}},      {"Left", {0, 75}},   {"Right", {0, 77}},
+    {"End", {0, 79}}, {"Down", {0, 80}},      {"PgDn", {0, 81}},   {"Ins", {0, 82}},
+    {"Del", {0, 83}},
+};
+
+// The scan code of each letter key, A to Z: Alt+letter reports it.
+constexpr std::array<std::uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                      31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::uint8_t kF1Scan = 59;
+constexpr int kFunctionKeys = 10;
+constexpr std::uint8_t kCtrlZ = 26;
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The letter after a prefix such as "Alt+", as 0-25.
+std::optional<int> LetterAfter(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 1 || !SameName(name.substr(0, prefix.size()), prefix))
+        return std::nullopt;
+    const int c = std::toupper(static_cast<unsigned char>(name.back()));
+    if (c < 'A' || c > 'Z') return std::nullopt;
+    return c - 'A';
+}
+
+std::optional<int> FunctionKeyNumber(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 ||
+        std::toupper(static_cast<unsigned char>(name[0])) != 'F')
+        return std::nullopt;
+    int n = 0;
+    for (char c : name.substr(1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > kFunctionKeys || name[1] == '0') return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::optional<KeyCode> ParseKeyName(std::string_view name) {
+    if (name.size() == 1) {
+        const auto b = static_cast<std::uint8_t>(name[0]);
+        if (b <= ' ') return std::nullopt;
+        return KeyCode{b, 0};
+    }
+    for (const NamedKey& k : kNamedKeys) {
+        if (SameName(name, k.name)) return k.key;
+    }
+    if (auto letter = LetterAfter(name, "Alt+")) return KeyCode{0, kLetterScan[*letter]};
+    if (auto letter = LetterAfter(name, "Ctrl+"))
+        return KeyCode{static_cast<std::uint8_t>(*letter + 1), 0};
+    if (auto n = FunctionKeyNumber(name))
+        return KeyCode{0, static_cast<std::uint8_t>(kF1Scan + *n - 1)};
+    return std::nullopt;
+}
+
+std::string KeyName(KeyCode key) {
+    for (const NamedKey& k : kNamedKeys) {
+        if (k.key == key) return std::string(k.name);
+    }
+    if (key.ch == 0) {
+        const auto* letter = std::find(kLetterScan.begin(), kLetterScan.end(), key.scan);
+        if (letter != kLetterScan.end())
+            return std::string("Alt+") + static_cast<char>('A' + (letter - kLetterScan.begin()));
+        if (key.scan >= kF1Scan && key.scan < kF1Scan + kFunctionKeys)
+            return "F" + std::to_string(key.scan - kF1Scan + 1);
+        return {};
+    }
+    if (key.scan != 0) return {};
+    if (key.ch <= kCtrlZ) return std::string("Ctrl+") + static_cast<char>('A' + key.ch - 1);
+    if (key.ch > ' ') return std::string(1, static_cast<char>(key.ch));
+    return {};
+}
+
+std::string DescribeKey(KeyCode key) {
+    const std::string name = KeyName(key);
+    if (!name.empty()) return TomlString(name);
+    return "[" + std::to_string(key.ch) + ", " + std::to_string(key.scan) + "]";
+}
+
+bool IsTypingKey(KeyCode key) {
+    return key.scan == 0 && key.ch >= ' ';
+}
+
+}  // namespace etacs::defs

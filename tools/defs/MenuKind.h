@@ -1,0 +1,21 @@
+#pragma once
+// The menu file as a kind of definition: its compile and decompile.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "DefinitionKinds.h"
+
+namespace etacs::defs {
+
+// The source's records in file order, after the rules unless the source or
+// the options say unchecked.
+Translation CompileMenu(std::string_view source, const CompileOptions& options);
+
+// Any file of whole records becomes a source that compiles back to the same
+// bytes. The rules it breaks are warnings, and comments in the source,
+// which then says unchecked. Only a record cut short is an error.
+Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view file_name);
+
+}  // namespace etacs::defs

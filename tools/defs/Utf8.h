@@ -1,0 +1,20 @@
+#pragma once
+// UTF-8 one code point at a time.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace etacs::defs {
+
+inline constexpr char32_t kBrokenUtf8 = 0xFFFFFFFF;
+
+// The code point that starts at utf8[at], moving at past it; kBrokenUtf8
+// (and at past the bytes looked at) for a broken or overlong sequence, a
+// surrogate or a value past U+10FFFF.
+// Pre: at < utf8.size().
+char32_t NextCodePoint(std::string_view utf8, std::size_t& at);
+
+std::string Utf8(char32_t cp);
+
+}  // namespace etacs::defs
