@@ -41,29 +41,15 @@ MenuBar::MenuBar(serial::UartDriver& driver, ui::Display& display)
 
 std::uint16_t MenuBar::LoadMenuFile(const std::string& file_name) {
     if (!Entries.empty()) return kAlreadyLoaded;
-    platform::InFile file;
-    if (const int result = file.Open(file_name); result != platform::io::kOk)
-        return static_cast<std::uint16_t>(result);
     std::vector<MenuEntry> read;
-    std::uint16_t result = platform::io::kOk;
-    for (;;) {
-        std::array<std::uint8_t, kMenuRecordSize> bytes{};
-        std::size_t got = 0;
-        if (const int r = file.Read(bytes, got); r != platform::io::kOk) {
-            result = static_cast<std::uint16_t>(r);
-            break;
-        }
-        if (got == 0) break;
-        if (got < bytes.size()) {
-            result = platform::io::kReadPastEnd;
-            break;
-        }
-        read.push_back(EntryOf(DecodeMenuRecord(bytes)));
-        if (read.back().IsTitle()) ++TitleCount;
-    }
+    const int result = platform::ReadFixedRecords<kMenuRecordSize>(
+        file_name, [&](std::span<const std::uint8_t, kMenuRecordSize> bytes) {
+            read.push_back(EntryOf(DecodeMenuRecord(bytes)));
+            if (read.back().IsTitle()) ++TitleCount;
+        });
     // Each record goes in front of those read before it.
     Entries.assign(read.rbegin(), read.rend());
-    return result;
+    return static_cast<std::uint16_t>(result);
 }
 
 const MenuEntry* MenuBar::FindEntry(std::uint16_t menu, std::uint16_t position) const {

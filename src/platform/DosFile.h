@@ -5,6 +5,7 @@
 // by its exact name is looked for case-insensitively in its folder, as DOS
 // names carry no case.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -49,5 +50,27 @@ public:
 private:
     int fd_ = -1;
 };
+
+}  // namespace etacs::platform
+
+namespace etacs::platform {
+
+// Reads a file of N-byte records, each handed to take in file order.
+// io::kOk at the end of the file; the open's or the read's result when one
+// fails, and io::kReadPastEnd when the last record is cut short. Records
+// before a failure have been handed on.
+template <std::size_t N, typename Take>
+int ReadFixedRecords(const std::string& path, Take take) {
+    InFile file;
+    if (const int result = file.Open(path); result != io::kOk) return result;
+    for (;;) {
+        std::array<std::uint8_t, N> bytes{};
+        std::size_t got = 0;
+        if (const int r = file.Read(bytes, got); r != io::kOk) return r;
+        if (got == 0) return io::kOk;
+        if (got < N) return io::kReadPastEnd;
+        take(std::span<const std::uint8_t, N>(bytes));
+    }
+}
 
 }  // namespace etacs::platform
