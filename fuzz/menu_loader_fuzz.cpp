@@ -19,9 +19,9 @@
 // derived class would.
 class FuzzMenu : public etacs::menu::MenuBar {
 public:
-    using MenuBar::MenuBar;
     using MenuBar::ClosePullDown;
     using MenuBar::DrawPullDownItems;
+    using MenuBar::MenuBar;
     using MenuBar::OpenPullDown;
 };
 

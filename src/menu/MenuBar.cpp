@@ -26,18 +26,19 @@ MenuEntry EntryOf(const MenuRecord& r) {
     return e;
 }
 
-std::uint8_t ToByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t ToByte(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 }  // namespace
 
 std::array<std::uint8_t, 11> MenuColors = kColourValues;
 
-void StartMenuColours(bool mono_colors) { MenuColors = mono_colors ? kMonoValues : kColourValues; }
+void StartMenuColours(bool mono_colors) {
+    MenuColors = mono_colors ? kMonoValues : kColourValues;
+}
 
 MenuBar::MenuBar(serial::UartDriver& driver, ui::Display& display)
-    : PhoneProtocol(driver),
-      Input(ui::SystemInput),
-      display_(display),
-      screen_(display.Screen()) {}
+    : PhoneProtocol(driver), Input(ui::SystemInput), display_(display), screen_(display.Screen()) {}
 
 std::uint16_t MenuBar::LoadMenuFile(const std::string& file_name) {
     if (!Entries.empty()) return kAlreadyLoaded;
@@ -86,7 +87,8 @@ void MenuBar::NumberItems() {
 
 void MenuBar::RememberPosition() {
     if (MenuEntry* title = Mutable(HighlightedTitle()))
-        title->Number = static_cast<std::uint16_t>((title->Number & 0xFF) | (ItemPosition & 0xFF) << 8);
+        title->Number =
+            static_cast<std::uint16_t>((title->Number & 0xFF) | (ItemPosition & 0xFF) << 8);
 }
 
 std::uint16_t MenuBar::RememberedPosition() const {
@@ -248,16 +250,16 @@ void MenuBar::AddMenuZones(ui::HotZoneList& zones, bool create) const {
     for (const MenuEntry& e : Entries) {
         if (e.IsTitle() && e.Shown()) {
             if (!e.Text.empty())
-                zones.Add(ui::HotZone::Init(e.Column, e.Row,
-                                            static_cast<std::uint16_t>(e.Column + e.Text.size() - 1),
-                                            e.Row, e.HotKeyChar, e.HotKeyScan));
+                zones.Add(ui::HotZone::Init(
+                    e.Column, e.Row, static_cast<std::uint16_t>(e.Column + e.Text.size() - 1),
+                    e.Row, e.HotKeyChar, e.HotKeyScan));
             ++shown;
         } else if (shown == HighlightedMenu && ItemPosition != 0 && e.IsItem() && e.Shown() &&
                    title) {
             const auto row = static_cast<std::uint16_t>(title->Row + 1 + e.Row);
-            zones.Add(ui::HotZone::Init(title->Column, row,
-                                        static_cast<std::uint16_t>(title->Column + kBoxInterior - 1),
-                                        row, e.HotLetter, 0));
+            zones.Add(ui::HotZone::Init(
+                title->Column, row, static_cast<std::uint16_t>(title->Column + kBoxInterior - 1),
+                row, e.HotLetter, 0));
         }
     }
 }

@@ -20,8 +20,8 @@ namespace etacs::menu {
 // Colours of all menu drawing, by use; see MenuColour.
 namespace colour {
 inline constexpr std::size_t kBarBack = 0, kBarText = 1, kBarHot = 2, kTitleText = 3,
-                             kTitleBack = 4, kBoxBack = 5, kBoxText = 6, kBoxHot = 7,
-                             kItemText = 8, kItemBack = 9, kBoxFrame = 10;
+                             kTitleBack = 4, kBoxBack = 5, kBoxText = 6, kBoxHot = 7, kItemText = 8,
+                             kItemBack = 9, kBoxFrame = 10;
 }  // namespace colour
 
 extern std::array<std::uint8_t, 11> MenuColors;

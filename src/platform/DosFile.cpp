@@ -56,7 +56,9 @@ std::string ResolveCaseInsensitive(const std::string& path) {
     return found;
 }
 
-InFile::~InFile() { Close(); }
+InFile::~InFile() {
+    Close();
+}
 
 InFile::InFile(InFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 

@@ -29,7 +29,9 @@ InputDevice::InputDevice(platform::Pc& pc) : pc_(pc) {
     ShowTextCursor();
 }
 
-InputDevice::~InputDevice() { MouseDisable(); }
+InputDevice::~InputDevice() {
+    MouseDisable();
+}
 
 void InputDevice::MouseInit() {
     mouse_ = {};
@@ -113,7 +115,9 @@ void InputDevice::ShowTextCursor() {
     screen.SetCursorVisible(true);
 }
 
-void InputDevice::HideTextCursor() { pc_.Screen().SetCursorShape(kNoCursor); }
+void InputDevice::HideTextCursor() {
+    pc_.Screen().SetCursorShape(kNoCursor);
+}
 
 void StartInput(platform::Pc& pc) {
     pc.Exits().Register("input", [] {

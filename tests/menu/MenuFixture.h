@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "TimedScript.h"
 #include "menu/MenuBar.h"
 #include "platform/Pc.h"
 #include "serial/UartDriver.h"
 #include "ui/Display.h"
 #include "ui/Input.h"
-#include "TimedScript.h"
 
 namespace etacs::menu::testing {
 
@@ -55,16 +55,11 @@ inline MenuRecord Item(std::uint16_t number, const std::string& text, std::uint8
 // column 61.
 inline std::vector<MenuRecord> SampleMenu() {
     return {
-        Title(1, 3, "Alpha", 'A', 0, 30),
-        Item(1, "Apple", 'P', 60, 1),
-        Item(2, "Avocado", 'V', 61, 2),
-        Title(2, 12, "Beta", 'B', 0, 48),
-        Item(5, "Banana", 'N', 62, 1),
-        Item(6, "Berry", 'R', 63, 0),
-        Item(7, "Blueberry", 'L', 64, 2),
-        Item(8, "\x8Epple", 0x8E, 65, 3),
-        Title(3, 61, "Gamma", 'G', 0, 34),
-        Item(9, "Grape", 'R', 66, 1),
+        Title(1, 3, "Alpha", 'A', 0, 30),  Item(1, "Apple", 'P', 60, 1),
+        Item(2, "Avocado", 'V', 61, 2),    Title(2, 12, "Beta", 'B', 0, 48),
+        Item(5, "Banana", 'N', 62, 1),     Item(6, "Berry", 'R', 63, 0),
+        Item(7, "Blueberry", 'L', 64, 2),  Item(8, "\x8Epple", 0x8E, 65, 3),
+        Title(3, 61, "Gamma", 'G', 0, 34), Item(9, "Grape", 'R', 66, 1),
     };
 }
 

@@ -1,8 +1,7 @@
-#include "menu/MenuBar.h"
-
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "menu/MenuBar.h"
 #include "platform/DosFile.h"
 
 namespace etacs::menu::testing {
@@ -42,7 +41,8 @@ TEST_F(MenuBarTest, NumberItemsSkipsHiddenItems) {
     menu->HighlightedMenu = 2;
     menu->NumberItems();
     EXPECT_EQ(menu->ItemCount, 3);
-    const std::vector<std::pair<std::uint8_t, std::uint16_t>> expected = {{1, 1}, {0, 0}, {2, 2}, {3, 3}};
+    const std::vector<std::pair<std::uint8_t, std::uint16_t>> expected = {
+        {1, 1}, {0, 0}, {2, 2}, {3, 3}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const MenuEntry& e = menu->Entries[4 + i];
         EXPECT_EQ(e.Position, expected[i].first) << e.Text;
@@ -101,7 +101,9 @@ struct NavCase {
     std::uint8_t ch_after;
 };
 
-void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NavCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const NavCase kNavCases[] = {
     {"LeftFromTheFirstWraps", 1, 0, 0, kLeft, 3, 0, 0},
@@ -189,7 +191,7 @@ TEST_F(MenuBarTest, ZonesForTitlesAndTheShownItemsOfTheOpenMenu) {
     ui::HotZoneList zones;
     zones.Add(ui::HotZone::Init(1, 1, 1, 1, 'x', 0));
     menu->AddMenuZones(zones, true);
-    ASSERT_EQ(zones.Size(), 6u);  // three titles, three shown items
+    ASSERT_EQ(zones.Size(), 6u);               // three titles, three shown items
     EXPECT_EQ(zones.NewestFirst(0).Left, 61);  // Gamma came last
     const ui::HotZone& last = zones.NewestFirst(1);
     EXPECT_EQ(last.Left, 12);

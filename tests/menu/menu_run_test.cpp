@@ -83,8 +83,8 @@ TEST_F(MenuRunTest, AHeldButtonMovesTheHighlightAndChoosesNothingUntilItIsUp) {
     script.At(200 * kMs, [this] { pc.Pointer().Report(5, 4, 1); });  // dragged onto Avocado
     bool avocado_highlighted = false;
     script.At(250 * kMs, [this, &avocado_highlighted] {
-        avocado_highlighted = pc.Screen().GetCell(4, 3).attr == 0x07 &&
-                              pc.Screen().GetCell(4, 2).attr != 0x07;
+        avocado_highlighted =
+            pc.Screen().GetCell(4, 3).attr == 0x07 && pc.Screen().GetCell(4, 2).attr != 0x07;
     });
     script.At(300 * kMs, [this] { pc.Pointer().Report(5, 4, 0); });
     KeyAt(400, kEnter);

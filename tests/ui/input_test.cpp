@@ -44,13 +44,15 @@ protected:
 struct PollCase {
     const char* name;
     std::vector<std::pair<std::uint8_t, std::uint8_t>> keys;  // (char, scan) pushed
-    std::optional<std::array<std::uint16_t, 3>> mouse;         // column, row, buttons
+    std::optional<std::array<std::uint16_t, 3>> mouse;        // column, row, buttons
     bool with_zones;
     bool got;
     std::uint8_t ch, scan;
 };
 
-void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PollCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Zones: 'A' over columns 10-19 of row 5, then 'B' over 15-24 of rows 5-6.
 const PollCase kPollCases[] = {

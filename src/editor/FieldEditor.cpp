@@ -1,0 +1,173 @@
+#include "editor/FieldEditor.h"
+
+#include <algorithm>
+
+#include "platform/DosFile.h"
+
+namespace etacs::editor {
+
+namespace {
+
+EditorField FieldOf(const EditorRecord& r) {
+    EditorField f;
+    f.HotKeyChar = r.hot_key_char;
+    f.HotKeyScan = r.hot_key_scan;
+    f.Column = r.column;
+    f.Row = r.row;
+    f.Label = r.Label();
+    f.Area = r.area;
+    f.Address = r.address;
+    f.Length = r.length;
+    f.Chars = r.char_set;
+    f.NoClick = r.no_click;
+    f.Number = r.number;
+    f.Page = r.page;
+    f.Kind = KindOf(r.char_set);
+    return f;
+}
+
+std::string Trim(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::uint8_t ToByte(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
+}  // namespace
+
+FieldEditor::FieldEditor(serial::UartDriver& driver, ui::Display& display)
+    : MenuBar(driver, display), display_(display), screen_(display.Screen()) {}
+
+std::uint16_t FieldEditor::LoadEditorFile(const std::string& file_name) {
+    if (!Fields.empty()) return kAlreadyLoaded;
+    std::vector<EditorField> read;
+    const int result = platform::ReadFixedRecords<kEditorRecordSize>(
+        file_name, [&](std::span<const std::uint8_t, kEditorRecordSize> bytes) {
+            read.push_back(FieldOf(DecodeEditorRecord(bytes)));
+        });
+    // Each record goes in front of those read before it.
+    Fields.assign(read.rbegin(), read.rend());
+    return static_cast<std::uint16_t>(result);
+}
+
+void FieldEditor::DrawLabel(const EditorField& f) {
+    screen_.GotoXY(f.Column, f.Row);
+    screen_.Write(f.Label);
+}
+
+void FieldEditor::DrawValue(const EditorField& f) {
+    if (!f.Data || !f.Kind) return;
+    screen_.GotoXY(ValueColumn(f), f.Row);
+    const FieldKind kind = *f.Kind;
+    if (kind == FieldKind::HexByte || kind == FieldKind::HexWord) {
+        for (std::size_t i = 0; i < BytesCovered(kind, f.Length); ++i) {
+            screen_.Write(DecodeFieldValue(static_cast<std::uint8_t>(f.Data[i] >> 4), kind));
+            screen_.Write(DecodeFieldValue(static_cast<std::uint8_t>(f.Data[i] & 0x0F), kind));
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < f.Length; ++i) screen_.Write(DecodeFieldValue(f.Data[i], kind));
+}
+
+void FieldEditor::StoreChar(EditorField& f, std::uint8_t pos, std::uint8_t c) {
+    if (!f.Data || !f.Kind || pos >= f.Length) return;
+    const FieldKind kind = *f.Kind;
+    const std::uint8_t v = EncodeFieldChar(c, kind);
+    if (kind == FieldKind::HexByte || kind == FieldKind::HexWord) {
+        const std::size_t byte = pos / 2;
+        // A hexadecimal byte has two positions, a word four.
+        if (byte >= BytesCovered(kind, f.Length)) return;
+        std::uint8_t& b = f.Data[byte];
+        b = pos % 2 == 0 ? static_cast<std::uint8_t>((b & 0x0F) | v << 4)
+                         : static_cast<std::uint8_t>((b & 0xF0) | (v & 0x0F));
+        return;
+    }
+    f.Data[pos] = v;
+}
+
+void FieldEditor::OpenEditorWindow() {
+    CurrentField = 1;
+    FieldCount = 0;
+    int widest = 0;
+    int lowest = 0;
+    for (const EditorField& f : Fields) {
+        if (!OnPage(f) || !f.Shown()) continue;
+        widest = std::max(widest, static_cast<int>(f.Column + f.Label.size() + f.Length));
+        lowest = std::max(lowest, static_cast<int>(f.Row));
+        ++FieldCount;
+    }
+    if (lowest == 0) return;
+    // Centred on the screen: widest + 3 interior columns, lowest rows. A
+    // page too large for the screen is kept on it.
+    const int left = std::clamp((76 - widest) / 2, 1, 78);
+    const int top = std::clamp((25 - lowest) / 2, 1, 24);
+    EditorWindow.Left = ToByte(left);
+    EditorWindow.Top = ToByte(top);
+    EditorWindow.Right = ToByte(std::min(left + widest + 4, 80));
+    EditorWindow.Bottom = ToByte(std::min(top + lowest + 1, 25));
+    EditorWindow.Title = " " + Trim(CurrentItemText()) + " ";
+    EditorWindow.FrameColor = 15;
+    EditorWindow.TitleColor = 14;
+    EditorWindow.TextColor = 15;
+    EditorWindow.BackColor = 6;
+    display_.OpenFrameWindow(EditorWindow);
+}
+
+void FieldEditor::CloseEditorWindow() {
+    display_.CloseWindow(EditorWindow);
+}
+
+void FieldEditor::DrawPage() {
+    for (const EditorField& f : Fields) {
+        if (!OnPage(f) || !f.Shown()) continue;
+        DrawLabel(f);
+        DrawValue(f);
+    }
+}
+
+void FieldEditor::AddFieldZones(ui::HotZoneList& zones) {
+    for (const EditorField& f : Fields) {
+        // A field that is not shown has nothing on the screen to click.
+        if (!OnPage(f) || f.NoClick != 0 || !f.Shown()) continue;
+        const auto left = static_cast<std::uint16_t>(EditorWindow.Left + ValueColumn(f));
+        const auto row = static_cast<std::uint16_t>(EditorWindow.Top + f.Row);
+        if (f.Length > 0)
+            zones.Add(ui::HotZone::Init(left, row, static_cast<std::uint16_t>(left + f.Length - 1),
+                                        row, f.HotKeyChar, f.HotKeyScan));
+        EditorField copy = f;
+        copy.Data = nullptr;
+        ClickFields.insert(ClickFields.begin(), copy);
+    }
+}
+
+bool FieldEditor::SelectFieldByKey(std::uint8_t ch, std::uint8_t scan) {
+    for (const EditorField& f : ClickFields) {
+        if (OnPage(f) && f.HotKeyChar == ch && f.HotKeyScan == scan) {
+            CurrentField = f.Number;
+            return true;
+        }
+    }
+    return false;
+}
+
+EditorField* FieldEditor::FindCurrentField() {
+    for (EditorField& f : Fields)
+        if (OnPage(f) && f.Number == CurrentField) return &f;
+    return nullptr;
+}
+
+void FieldEditor::PreviousField(EditorField& f) {
+    CurrentField = CurrentField <= 1 ? FieldCount : static_cast<std::uint16_t>(CurrentField - 1);
+    Input->HideMousePointer();
+    DrawValue(f);
+}
+
+void FieldEditor::NextField(EditorField& f) {
+    CurrentField = CurrentField >= FieldCount ? 1 : static_cast<std::uint16_t>(CurrentField + 1);
+    Input->HideMousePointer();
+    DrawValue(f);
+}
+
+}  // namespace etacs::editor
