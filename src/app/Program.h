@@ -35,7 +35,7 @@ private:
     serial::DeviceLayer device_layer_;
     serial::UartDriver driver_;
     ui::Display display_;
-    ui::DialogWindows dialogs_;
+    ui::DialogWindows dialogs_{display_};
 };
 
 }  // namespace etacs::app

@@ -1,12 +1,15 @@
-#include "ui/DialogWindows.h"
-
 #include <gtest/gtest.h>
+
+#include "ui/DialogWindows.h"
+#include "ui/Display.h"
 
 namespace etacs::ui {
 namespace {
 
 TEST(DialogWindows, HoldsTheElevenFixedWindows) {
-    DialogWindows d;
+    platform::Console console;
+    Display display(console);
+    DialogWindows d(display);
     struct Case {
         Dialog index;
         int left, top, right, bottom;

@@ -180,7 +180,7 @@ TEST(Display, NoGrowEffectDrawsOnlyTheFullFrame) {
 
 TEST(Display, MonochromeColoursAreStoredInTheDialogRecords) {
     Fixture f({}, {.Monochrome = true, .NoGrow = true});
-    DialogWindows dialogs;
+    DialogWindows dialogs(f.display);
     FrameWindow& error = dialogs[Dialog::Error];
     f.display.OpenFrameWindow(error);
     EXPECT_EQ(error.FrameColor, 7);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Console.h"
+#include "platform/ExitChain.h"
+#include "ui/DialogWindows.h"
+#include "ui/Display.h"
+#include "ui/ErrorMessages.h"
+
+namespace etacs::ui {
+namespace {
+
+class DialogBoxesTest : public ::testing::Test {
+protected:
+    DialogBoxesTest() { display.StartUp(exits, {.NoGrow = true}); }
+    ~DialogBoxesTest() override { exits.Run(); }
+
+    // Interior row of the open box, as text.
+    std::string Row(Dialog d, int row, int width) {
+        const FrameWindow& w = dialogs[d];
+        std::string s;
+        for (int c = 0; c < width; ++c)
+            s.push_back(static_cast<char>(console.GetCell(w.Left + c, w.Top + row - 1).ch));
+        return s;
+    }
+
+    platform::Console console;
+    platform::ExitChain exits;
+    Display display{console};
+    DialogWindows dialogs{display};
+};
+
+TEST_F(DialogBoxesTest, ProgressBoxesWriteTheirLinesAndWaitBehindThem) {
+    dialogs.OpenShortNumbersBox(true);
+    EXPECT_EQ(Row(Dialog::ShortNumberProgress, 1, 22), "Clearing short numbers");
+    EXPECT_EQ(Row(Dialog::ShortNumberProgress, 4, 15), "Please wait... ");
+    EXPECT_EQ(console.WhereX(), 16);
+    EXPECT_EQ(console.WhereY(), 4);
+    dialogs.CloseShortNumbersBox();
+    dialogs.OpenShortNumbersBox(false);
+    EXPECT_EQ(Row(Dialog::ShortNumberProgress, 1, 22), "Writing short numbers ");
+    EXPECT_EQ(Row(Dialog::ShortNumberProgress, 2, 24), "in the mobile telephone.");
+    dialogs.CloseShortNumbersBox();
+    dialogs.OpenCompareBox();
+    EXPECT_EQ(Row(Dialog::CompareProgress, 5, 15), "Please wait... ");
+    dialogs.CloseCompareBox();
+    EXPECT_EQ(display.OpenWindowCount(), 0u);
+}
+
+TEST_F(DialogBoxesTest, QuestionsDrawTheirButtonsAndWaitBehindTheQuestion) {
+    dialogs.OpenConfirmBox("Program mobile telephone!");
+    EXPECT_EQ(Row(Dialog::Confirm, 1, 25), "Program mobile telephone!");
+    EXPECT_EQ(Row(Dialog::Confirm, 3, 20), "Are you sure (Y/N) ?");
+    EXPECT_EQ(Row(Dialog::Confirm, 5, 17), "\xB3 Yes  \xB3 \xB3 No   \xB3");
+    EXPECT_EQ(console.WhereX(), 22);
+    EXPECT_EQ(console.WhereY(), 3);
+    dialogs.CloseConfirmBox();
+    dialogs.OpenOverwriteBox();
+    EXPECT_EQ(Row(Dialog::FileExists, 3, 21), "overwrite it (Y/N) ? ");
+    dialogs.CloseOverwriteBox();
+}
+
+TEST_F(DialogBoxesTest, ButtonZonesAnswerLikeTheirKeys) {
+    HotZoneList zones;
+    dialogs.AddYesNoZones(zones, true);
+    dialogs.AddComPortZones(zones, false);
+    auto key_at = [&zones](int column, int row) -> int {
+        for (std::size_t i = 0; i < zones.Size(); ++i)
+            if (zones.NewestFirst(i).Contains(static_cast<std::uint16_t>(column),
+                                              static_cast<std::uint16_t>(row)))
+                return zones.NewestFirst(i).KeyChar;
+        return -1;
+    };
+    const FrameWindow& yes_no = dialogs[Dialog::Confirm];
+    EXPECT_EQ(key_at(yes_no.Left + 1, yes_no.Top + 5), 'Y');
+    EXPECT_EQ(key_at(yes_no.Left + 9, yes_no.Top + 5), -1) << "the gap between the buttons";
+    EXPECT_EQ(key_at(yes_no.Left + 17, yes_no.Top + 6), 'N');
+    const FrameWindow& com = dialogs[Dialog::ComPortChoice];
+    EXPECT_EQ(key_at(com.Left + 2, com.Top + 3), '1');
+    EXPECT_EQ(key_at(com.Left + 8, com.Top + 7), '2');
+    EXPECT_EQ(key_at(com.Left + 5, com.Top + 11), 27) << "the empty row below the Esc button";
+    dialogs.AddFileNameZones(zones, true);
+    EXPECT_EQ(zones.Size(), 2u);
+}
+
+TEST_F(DialogBoxesTest, TheComPortBoxAndTheInformationTitle) {
+    dialogs.OpenComPortBox();
+    EXPECT_EQ(Row(Dialog::ComPortChoice, 9, 31), " \xB3 Esc \xB3 Press ESC to continue.");
+    dialogs.CloseComPortBox();
+    dialogs.OpenAboutBox(" about ");
+    EXPECT_EQ(dialogs[Dialog::Information].Title, " ABOUT ");
+    dialogs.CloseAboutBox();
+}
+
+TEST_F(DialogBoxesTest, ErrorBoxWritesTheMessageOfItsNumber) {
+    dialogs.OpenErrorBox(2);
+    EXPECT_EQ(Row(Dialog::Error, 1, 26), "This program does not work");
+    EXPECT_EQ(Row(Dialog::Error, 3, 10), "telephone.");
+    EXPECT_EQ(Row(Dialog::Error, 4, 28), std::string(28, ' '));
+    dialogs.CloseErrorBox();
+    dialogs.OpenErrorBox(7);
+    EXPECT_EQ(Row(Dialog::Error, 1, 28), std::string(28, ' '));
+    dialogs.CloseErrorBox();
+    EXPECT_EQ(ErrorMessageLines(14)[0], ErrorMessageLines(24)[0]);
+    for (std::int16_t n : {0, 9, 26, 29, 32, -1}) EXPECT_TRUE(ErrorMessageLines(n).empty()) << n;
+    EXPECT_EQ(ErrorMessageLines(25), std::vector<std::string>{"Unable to open Comport."});
+}
+
+}  // namespace
+}  // namespace etacs::ui
