@@ -27,6 +27,18 @@ shortcut = "Alt+I"
   shortcut = "F1"
 )";
 
+constexpr const char* kEditorSource = R"([[page]]
+number = 1
+area = "customer"
+  [[page.field]]
+  label = "Lock code"
+  kind = "Decimal"
+  address = 0x2E52
+  length = 4
+  column = 2
+  row = 1
+)";
+
 class DefsCli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,6 +102,7 @@ TEST_F(DefsCli, AFailedCompileLeavesTheOldFile) {
 
 TEST_F(DefsCli, UnreadableInputsSayWhichAndWhere) {
     Write("SHORT.MNU", std::string(37, '\0'));
+    Write("SHORT.EDT", std::string(75, '\0'));
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -99,6 +112,9 @@ TEST_F(DefsCli, UnreadableInputsSayWhichAndWhere) {
         {{"decompile", Path("SHORT.MNU"), "-o", Path("x.toml")},
          Path("SHORT.MNU") +
              ": record 0 (byte 0): the file ends 37 bytes into it; a record is 38 bytes\n"},
+        {{"decompile", Path("SHORT.EDT")},
+         Path("SHORT.EDT") +
+             ": record 0 (byte 0): the file ends 75 bytes into it; a record is 76 bytes\n"},
         {{"compile", Path("SHORT.MNU")},
          Path("SHORT.MNU") + ": is a binary menu file; decompile it\n"},
         {{"decompile", Path("a.toml")}, Path("a.toml") + ": is a source; compile it\n"},
@@ -110,6 +126,40 @@ TEST_F(DefsCli, UnreadableInputsSayWhichAndWhere) {
         EXPECT_EQ(out_.str(), "");
     }
     EXPECT_FALSE(fs::exists(Path("x.toml")));
+}
+
+TEST_F(DefsCli, EditorFilesAreToldByExtensionOrContent) {
+    Write("editor.toml", kEditorSource);
+    ASSERT_EQ(Run({"compile", Path("editor.toml")}), 0) << err_.str();
+    const std::string editor = out_.str();
+    ASSERT_EQ(editor.size(), 76u);
+    Write("menu.toml", kSource);
+    ASSERT_EQ(Run({"compile", Path("menu.toml")}), 0) << err_.str();
+    const std::string menu = out_.str();
+    ASSERT_EQ(menu.size(), 76u);  // two menu records: as long as one editor record
+    Write("PAGES.EDT", editor);
+    Write("pages.bin", editor);
+    Write("menu.bin", menu);
+    Write("zeros.bin", std::string(76, '\0'));
+    const struct {
+        const char* file;
+        const char* holds;
+    } cases[] = {{"PAGES.EDT", "[[page]]"}, {"pages.bin", "[[page]]"}, {"menu.bin", "[[menu]]"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run({"decompile", Path(c.file)}), 0) << c.file << err_.str();
+        EXPECT_NE(out_.str().find(c.holds), std::string::npos) << c.file;
+    }
+    // Broken as either kind: nothing tells them apart.
+    EXPECT_EQ(Run({"decompile", Path("zeros.bin")}), 1);
+    EXPECT_EQ(err_.str(), Path("zeros.bin") +
+                              ": cannot tell what kind of definition file this "
+                              "is; name it *.MNU or *.EDT\n");
+    EXPECT_EQ(Run({"compile", Path("editor.toml"), "-o", Path("OUT.MNU")}), 1);
+    EXPECT_EQ(err_.str(), Path("editor.toml") + ": holds editor definitions, but " +
+                              Path("OUT.MNU") + " names menu definitions (*.MNU)\n");
+    EXPECT_FALSE(fs::exists(Path("OUT.MNU")));
+    ASSERT_EQ(Run({"compile", Path("editor.toml"), "-o", Path("OUT.EDT")}), 0);
+    EXPECT_EQ(Read("OUT.EDT"), editor);
 }
 
 TEST_F(DefsCli, WrongCommandLinesAreUsageErrors) {

@@ -33,6 +33,17 @@ bool TakeOutput(std::span<const std::string_view> args, std::size_t& i, Command&
     return true;
 }
 
+// "*.MNU or *.EDT"
+std::string ExtensionList() {
+    std::string list;
+    const auto kinds = DefinitionKinds();
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        list += k == 0 ? "" : k + 1 == kinds.size() ? " or " : ", ";
+        list += "*" + std::string(kinds[k].extension);
+    }
+    return list;
+}
+
 void Report(std::ostream& err, std::string_view file, const Translation& t) {
     for (const Diagnostic& d : t.found) err << FormatDiagnostic(file, t.names, d) << '\n';
 }
@@ -68,8 +79,14 @@ int Compile(const Command& c, std::ostream& out, std::ostream& err) {
     const std::optional<std::string> input = ReadInput(c, err);
     if (!input) return kFailed;
     const std::string& text = *input;
+    const DefinitionKind& claimed = KindOfSource(text);
     const DefinitionKind* kind = c.output ? KindOfBinaryName(*c.output) : nullptr;
-    if (!kind) kind = &KindOfSource(text);
+    if (kind && kind != &claimed && claimed.is_source(text)) {
+        err << c.input << ": holds " << claimed.name << " definitions, but " << *c.output
+            << " names " << kind->name << " definitions (*" << kind->extension << ")\n";
+        return kFailed;
+    }
+    if (!kind) kind = &claimed;
     const Translation t = kind->compile(text, CompileOptions{c.unchecked});
     Report(err, c.input, t);
     if (HasErrors(t.found)) return kFailed;
@@ -89,17 +106,17 @@ int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
     if (!input) return kFailed;
     const std::string& bytes = *input;
     const DefinitionKind* kind = KindOfBinaryName(c.input);
-    if (!kind) kind = KindOfBinarySize(bytes.size());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (!kind) kind = KindOfBinaryContent({data, bytes.size()});
     if (!kind) {
-        err << c.input << ": cannot tell what kind of definition file this is; name it *"
-            << DefinitionKinds().front().extension << "\n";
+        err << c.input << ": cannot tell what kind of definition file this is; name it "
+            << ExtensionList() << "\n";
         return kFailed;
     }
     const std::size_t slash = c.input.rfind('/');
     const std::string_view name = slash == std::string::npos
                                       ? std::string_view(c.input)
                                       : std::string_view(c.input).substr(slash + 1);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const Translation t = kind->decompile({data, bytes.size()}, name);
     Report(err, c.input, t);
     if (HasErrors(t.found)) return kFailed;
@@ -186,7 +203,13 @@ Kinds of file, told by the binary file's extension, or else by the content:
             [[menu.item]] tables. The raw fields raw_length, text_tail,
             spare, kind, position, remembered and [[leading_item]] keep bytes
             that a well-formed file does not have; decompile writes them only
-            where they are needed. defs/README.md describes every field.
+            where they are needed.
+  editor    *.EDT, records of 76 bytes; source: [[page]] tables, each with
+            [[page.field]] tables. A field's kind is written by its name
+            (kind = "HexByte"); the raw fields char_set, raw_length,
+            label_tail, spare_after_label and spare_at_end keep bytes that a
+            well-formed file does not have.
+  defs/README.md describes every field of both.
 
 Exit status: 0 done; 1 the input is wrong, or a file cannot be read or
 written; 2 the command line is wrong.

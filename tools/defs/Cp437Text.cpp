@@ -16,6 +16,9 @@ std::string CodePointName(char32_t cp) {
     return buffer;
 }
 
+constexpr ScreenControl kControlBytes[] = {
+    {0x07, "the bell"}, {0x08, "a backspace"}, {0x0A, "a line feed"}, {0x0D, "a carriage return"}};
+
 }  // namespace
 
 Cp437Text Utf8ToCp437(std::string_view utf8) {
@@ -57,6 +60,13 @@ std::string TomlString(std::string_view cp437) {
         }
     }
     return out + "\"";
+}
+
+std::optional<ScreenControl> FindScreenControl(std::string_view text) {
+    for (const ScreenControl& c : kControlBytes) {
+        if (text.find(static_cast<char>(c.byte)) != std::string_view::npos) return c;
+    }
+    return std::nullopt;
 }
 
 }  // namespace etacs::defs

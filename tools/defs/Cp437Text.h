@@ -1,6 +1,8 @@
 #pragma once
 // Text between the sources (UTF-8) and the binary files (code page 437).
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,14 @@ Cp437Text Utf8ToCp437(std::string_view utf8);
 // same bytes: bytes below 0x20 and 0x7F as \uXXXX escapes (their glyphs
 // would not survive: 0x00 shows as a space), 0x80-0xFF as their glyphs.
 std::string TomlString(std::string_view cp437);
+
+// A byte the screen obeys instead of drawing it (7, 8, 10, 13).
+struct ScreenControl {
+    std::uint8_t byte;
+    const char* what;  // "the bell"
+};
+
+// The first such byte in text, or nothing.
+std::optional<ScreenControl> FindScreenControl(std::string_view text);
 
 }  // namespace etacs::defs

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "EditorKind.h"
+#include "EditorSource.h"
 #include "MenuKind.h"
 #include "MenuSource.h"
+#include "editor/EditorRecord.h"
 #include "menu/MenuRecord.h"
 
 namespace etacs::defs {
@@ -12,7 +15,10 @@ namespace etacs::defs {
 namespace {
 
 constexpr DefinitionKind kKinds[] = {
-    {"menu", ".MNU", menu::kMenuRecordSize, IsMenuSourceText, CompileMenu, DecompileMenu},
+    {"menu", ".MNU", menu::kMenuRecordSize, IsMenuSourceText, CompileMenu, DecompileMenu,
+     IsGoodMenuFile},
+    {"editor", ".EDT", editor::kEditorRecordSize, IsEditorSourceText, CompileEditor,
+     DecompileEditor, IsGoodEditorFile},
 };
 
 }  // namespace
@@ -44,14 +50,21 @@ const DefinitionKind& KindOfSource(std::string_view text) {
     return kKinds[0];
 }
 
-const DefinitionKind* KindOfBinarySize(std::size_t size) {
-    const DefinitionKind* found = nullptr;
+const DefinitionKind* KindOfBinaryContent(std::span<const std::uint8_t> file) {
+    const DefinitionKind* whole = nullptr;
+    const DefinitionKind* good = nullptr;
+    int wholes = 0;
+    int goods = 0;
     for (const DefinitionKind& kind : kKinds) {
-        if (size == 0 || size % kind.record_size != 0) continue;
-        if (found) return nullptr;
-        found = &kind;
+        if (file.empty() || file.size() % kind.record_size != 0) continue;
+        whole = &kind;
+        ++wholes;
+        if (!kind.is_good_file(file)) continue;
+        good = &kind;
+        ++goods;
     }
-    return found;
+    if (wholes == 1) return whole;
+    return goods == 1 ? good : nullptr;
 }
 
 }  // namespace etacs::defs

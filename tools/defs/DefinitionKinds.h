@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of definition file the tool translates, as a table: each kind
-// has a binary file, told by its extension, and a source, told by its
-// content. A new kind (the editor's) is one more row.
+// has a binary file, told by its extension or else by its content, and a
+// source, told by its content. A new kind is one more row.
 
 #include <cstdint>
 #include <span>
@@ -30,6 +30,8 @@ struct DefinitionKind {
     Translation (*compile)(std::string_view source, const CompileOptions& options);
     // file_name: as the source's header comment names the file.
     Translation (*decompile)(std::span<const std::uint8_t> file, std::string_view file_name);
+    // Whole records that break no rule of the kind.
+    bool (*is_good_file)(std::span<const std::uint8_t> file);
 };
 
 std::span<const DefinitionKind> DefinitionKinds();
@@ -42,7 +44,10 @@ const DefinitionKind* KindOfBinaryName(std::string_view path);
 // The kind whose source text is; the first kind when none claims it, so
 // that its reader tells what is wrong with the text.
 const DefinitionKind& KindOfSource(std::string_view text);
-// The only kind whose records fill a file of size bytes, or nullptr.
-const DefinitionKind* KindOfBinarySize(std::size_t size);
+// The kind of a binary file without a known extension: the only kind whose
+// records fill it, or else the only one of those whose rules it keeps (a
+// file of 76-byte records is also one of 38-byte records); nullptr when
+// that leaves none or more than one.
+const DefinitionKind* KindOfBinaryContent(std::span<const std::uint8_t> file);
 
 }  // namespace etacs::defs

@@ -18,6 +18,17 @@ void AddWarning(Diagnostics& found, std::size_t entry, std::string message) {
     found.push_back({Severity::Warning, entry, 0, std::move(message)});
 }
 
+bool CheckWholeRecords(Diagnostics& found, std::size_t size, std::size_t record_size) {
+    const std::size_t rest = size % record_size;
+    if (rest == 0) return true;
+    const std::size_t whole = size / record_size;
+    AddError(found, kNoEntry,
+             "record " + std::to_string(whole) + " (byte " + std::to_string(whole * record_size) +
+                 "): the file ends " + std::to_string(rest) + " bytes into it; a record is " +
+                 std::to_string(record_size) + " bytes");
+    return false;
+}
+
 std::string DescribeDiagnostic(const EntryNames& names, const Diagnostic& d) {
     const bool known = d.entry < names.names.size();
     std::string out = d.severity == Severity::Warning ? "warning: " : "";

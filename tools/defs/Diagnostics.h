@@ -29,6 +29,10 @@ bool HasErrors(const Diagnostics& found);
 void AddError(Diagnostics& found, std::size_t entry, std::string message);
 void AddWarning(Diagnostics& found, std::size_t entry, std::string message);
 
+// False, and the error that names the record cut short, when a file of
+// size bytes ends inside a record.
+bool CheckWholeRecords(Diagnostics& found, std::size_t size, std::size_t record_size);
+
 // How the entries of one file are named in messages.
 struct EntryNames {
     std::vector<std::string> names;  // "menu 2 item 4 (\"Save data file\")", by entry

@@ -8,34 +8,6 @@
 
 namespace etacs::defs {
 
-namespace {
-
-// A file name fit for a comment line.
-std::string CommentSafe(std::string_view text) {
-    std::string out(text);
-    std::replace_if(
-        out.begin(), out.end(), [](char c) { return c >= 0 && c < ' '; }, '?');
-    return out;
-}
-
-SourceHeader HeaderFor(std::string_view file_name, const EntryNames& names,
-                       const Diagnostics& rules) {
-    SourceHeader header;
-    header.comments.push_back("Menu definition decompiled from " + CommentSafe(file_name) + ".");
-    header.unchecked = HasErrors(rules);
-    if (header.unchecked) {
-        header.comments.push_back(
-            "It breaks rules the program relies on, so it is compiled unchecked:");
-    } else if (!rules.empty()) {
-        header.comments.push_back("Worth a look:");
-    }
-    for (const Diagnostic& d : rules)
-        header.comments.push_back("  " + DescribeDiagnostic(names, d));
-    return header;
-}
-
-}  // namespace
-
 Translation CompileMenu(std::string_view source, const CompileOptions& options) {
     MenuSource read = ReadMenuSource(source);
     Translation t;
@@ -60,7 +32,8 @@ Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view f
     if (HasErrors(t.found)) return t;
     t.names = MenuFileNames(read.list);
     Diagnostics rules = CheckMenuRules(read.list);
-    t.output = WriteMenuSource(read.list, HeaderFor(file_name, t.names, rules));
+    t.output =
+        WriteMenuSource(read.list, DecompiledHeader("Menu definition", file_name, t.names, rules));
     for (Diagnostic& d : rules) d.severity = Severity::Warning;
     t.found = std::move(rules);
     // The promise of decompile, kept by checking it: the source compiles
@@ -74,6 +47,11 @@ Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view f
                  "internal error: the source would not compile back to this file");
     }
     return t;
+}
+
+bool IsGoodMenuFile(std::span<const std::uint8_t> file) {
+    const MenuFileRead read = ReadMenuFile(file);
+    return !HasErrors(read.found) && !HasErrors(CheckMenuRules(read.list));
 }
 
 }  // namespace etacs::defs

@@ -18,4 +18,7 @@ Translation CompileMenu(std::string_view source, const CompileOptions& options);
 // which then says unchecked. Only a record cut short is an error.
 Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view file_name);
 
+// True when the file is whole records that break no rule.
+bool IsGoodMenuFile(std::span<const std::uint8_t> file);
+
 }  // namespace etacs::defs

@@ -38,15 +38,8 @@ std::vector<std::string> NameMenuEntries(const MenuList& list) {
 
 MenuFileRead ReadMenuFile(std::span<const std::uint8_t> bytes) {
     MenuFileRead read;
+    if (!CheckWholeRecords(read.found, bytes.size(), menu::kMenuRecordSize)) return read;
     const std::size_t whole = bytes.size() / menu::kMenuRecordSize;
-    if (const std::size_t rest = bytes.size() % menu::kMenuRecordSize; rest != 0) {
-        AddError(read.found, kNoEntry,
-                 "record " + std::to_string(whole) + " (byte " +
-                     std::to_string(whole * menu::kMenuRecordSize) + "): the file ends " +
-                     std::to_string(rest) + " bytes into it; a record is " +
-                     std::to_string(menu::kMenuRecordSize) + " bytes");
-        return read;
-    }
     read.list.reserve(whole);
     for (std::size_t r = whole; r-- > 0;) {
         read.list.push_back(menu::DecodeMenuRecord(

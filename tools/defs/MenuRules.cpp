@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Cp437Text.h"
 #include "MenuRuleParts.h"
 
 namespace etacs::defs {
@@ -59,15 +60,6 @@ void CheckMenu(const RuleInput& in, const MenuGroup& group, std::size_t place, D
     CheckItems(in, group, found);
 }
 
-struct ControlByte {
-    std::uint8_t byte;
-    const char* what;
-};
-
-// The bytes the screen obeys instead of drawing them.
-constexpr ControlByte kControlBytes[] = {
-    {0x07, "the bell"}, {0x08, "a backspace"}, {0x0A, "a line feed"}, {0x0D, "a carriage return"}};
-
 }  // namespace
 
 std::size_t CountShownItems(const RuleInput& in, const MenuGroup& group) {
@@ -110,11 +102,10 @@ void CheckTexts(const RuleInput& in, Diagnostics& found) {
         }
         if (!IsShownEntry(r)) continue;
         if (r.IsTitle() && r.Text().empty()) AddError(found, i, "has no text to show or click");
-        for (const ControlByte& c : kControlBytes) {
-            if (r.Text().find(static_cast<char>(c.byte)) == std::string::npos) continue;
+        if (const auto c = FindScreenControl(r.Text())) {
             AddError(found, i,
-                     "has byte " + std::to_string(c.byte) + " in its text, which the screen " +
-                         "takes for " + c.what + " instead of showing it");
+                     "has byte " + std::to_string(c->byte) + " in its text, which the screen " +
+                         "takes for " + c->what + " instead of showing it");
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "Diagnostics.h"
 #include "MenuList.h"
+#include "SourceWriter.h"
 
 namespace etacs::defs {
 
@@ -37,11 +38,6 @@ MenuSource ReadMenuSource(std::string_view text);
 
 // True when text is TOML with menu tables at its top.
 bool IsMenuSourceText(std::string_view text);
-
-struct SourceHeader {
-    std::vector<std::string> comments;  // one line each, written first
-    bool unchecked = false;
-};
 
 // Post: ReadMenuSource of the result gives list again, record for record.
 std::string WriteMenuSource(const MenuList& list, const SourceHeader& header);

@@ -16,16 +16,7 @@ constexpr std::string_view kItemIndent = "  ";
 
 void Put(std::string& out, std::string_view indent, std::string_view key,
          const std::string& value) {
-    out.append(indent).append(key).append(" = ").append(value).append("\n");
-}
-
-std::string ByteArray(const std::uint8_t* begin, const std::uint8_t* end) {
-    std::string out = "[";
-    for (const std::uint8_t* b = begin; b != end; ++b) {
-        if (b != begin) out += ", ";
-        out += std::to_string(*b);
-    }
-    return out + "]";
+    PutLine(out, indent, key, value);
 }
 
 // The text as the source has it: the characters the length byte covers,
@@ -35,10 +26,8 @@ void PutText(std::string& out, std::string_view indent, std::string_view key,
              const menu::MenuRecord& r) {
     const std::string text = r.Text();
     Put(out, indent, key, TomlString(text));
-    const std::uint8_t* tail = r.text_bytes.data() + text.size();
-    const std::uint8_t* end = r.text_bytes.data() + r.text_bytes.size();
-    while (end != tail && end[-1] == 0) --end;
-    if (end != tail) Put(out, indent, "text_tail", ByteArray(tail, end));
+    const auto tail = WithoutTrailingZeros(std::span(r.text_bytes).subspan(text.size()));
+    if (!tail.empty()) Put(out, indent, "text_tail", ByteArray(tail));
     if (r.text_length != text.size()) Put(out, indent, "raw_length", std::to_string(r.text_length));
 }
 
@@ -62,9 +51,8 @@ void PutPosition(std::string& out, std::string_view indent, std::uint8_t positio
 }
 
 void PutSpare(std::string& out, std::string_view indent, const menu::MenuRecord& r) {
-    const std::uint8_t* end = r.spare.data() + r.spare.size();
-    while (end != r.spare.data() && end[-1] == 0) --end;
-    if (end != r.spare.data()) Put(out, indent, "spare", ByteArray(r.spare.data(), end));
+    const auto spare = WithoutTrailingZeros(r.spare);
+    if (!spare.empty()) Put(out, indent, "spare", ByteArray(spare));
 }
 
 void PutTitle(std::string& out, const menu::MenuRecord& r, std::size_t place) {
@@ -99,8 +87,7 @@ void PutItem(std::string& out, std::string_view table, const menu::MenuRecord& r
 
 std::string WriteMenuSource(const MenuList& list, const SourceHeader& header) {
     std::string out;
-    for (const std::string& line : header.comments) out.append("# ").append(line).append("\n");
-    if (header.unchecked) out += "unchecked = true\n";
+    PutHeader(out, header);
     std::size_t place = 0;
     std::size_t shown = 0;
     std::string_view item_table = "leading_item";

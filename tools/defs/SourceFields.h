@@ -37,6 +37,9 @@ public:
     // An array of tables ([[key]]); nothing when absent or wrong.
     const toml::array* Tables(std::string_view key);
 
+    // The value of key, without taking it, for a key of more than one type.
+    const toml::node* Peek(std::string_view key) const { return table_.get(key); }
+
     // Reports a required key that is not there.
     void Missing(std::string_view key);
     // At the key's line, or the table's when key is empty or absent.

@@ -1,0 +1,69 @@
+// Arbitrary bytes as an editor source or as an editor file. The compile
+// must end with a file or with messages, and a file it makes must
+// decompile into a source that compiles back to the same bytes. Read as a
+// file, cut to whole records, the bytes must decompile into a source that
+// compiles back to them; uncut, a record cut short is an error.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+
+#include "EditorKind.h"
+#include "editor/EditorRecord.h"
+
+namespace {
+
+using namespace etacs::defs;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// The file decompiles, and its source compiles back to it.
+void CheckFile(std::span<const std::uint8_t> file) {
+    const Translation back = DecompileEditor(file, "FUZZ.EDT");
+    if (HasErrors(back.found)) Fail("a file of whole records did not decompile");
+    const Translation again = CompileEditor(back.output, CompileOptions{});
+    if (HasErrors(again.found) ||
+        std::string_view(again.output) !=
+            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
+        Fail("a decompiled file did not compile back to the same bytes");
+}
+
+void CheckSource(const std::uint8_t* data, std::size_t size) {
+    const std::string_view source(reinterpret_cast<const char*>(data), size);
+    // The first byte chooses a checked or an unchecked compile.
+    const bool unchecked = size > 0 && (data[0] & 1) != 0;
+    const Translation compiled = CompileEditor(source, CompileOptions{unchecked});
+    if (HasErrors(compiled.found)) {
+        if (!compiled.output.empty()) Fail("a failed compile gave output");
+        return;
+    }
+    const auto* file = reinterpret_cast<const std::uint8_t*>(compiled.output.data());
+    CheckFile({file, compiled.output.size()});
+}
+
+void CheckAnyFile(const std::uint8_t* data, std::size_t size) {
+    const std::size_t whole = size - size % etacs::editor::kEditorRecordSize;
+    CheckFile({data, whole});
+    if (whole == size) return;
+    const Translation cut = DecompileEditor({data, size}, "FUZZ.EDT");
+    if (!HasErrors(cut.found) || !cut.output.empty()) Fail("a record cut short was not an error");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // No source starts with a control byte below Tab, and a file mostly
+    // does: its first byte is a click key's character, as a rule 0.
+    if (size > 0 && data[0] < '\t') {
+        CheckAnyFile(data, size);
+    } else {
+        CheckSource(data, size);
+    }
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The editor file as a kind of definition: its compile and decompile.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "DefinitionKinds.h"
+
+namespace etacs::defs {
+
+// The source's records in file order, after the rules unless the source or
+// the options say unchecked.
+Translation CompileEditor(std::string_view source, const CompileOptions& options);
+
+// Any file of whole records becomes a source that compiles back to the same
+// bytes. The rules it breaks are warnings, and comments in the source,
+// which then says unchecked. Only a record cut short is an error.
+Translation DecompileEditor(std::span<const std::uint8_t> file, std::string_view file_name);
+
+// True when the file is whole records that break no rule.
+bool IsGoodEditorFile(std::span<const std::uint8_t> file);
+
+}  // namespace etacs::defs

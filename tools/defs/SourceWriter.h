@@ -1,0 +1,38 @@
+#pragma once
+// What the source writers of every kind share: the header of a decompiled
+// source, and lines of "key = value".
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Diagnostics.h"
+
+namespace etacs::defs {
+
+struct SourceHeader {
+    std::vector<std::string> comments;  // one line each, written first
+    bool unchecked = false;
+};
+
+// The header of a source decompiled from file_name ("Menu definition
+// decompiled from ..."): a file that breaks a rule gives an unchecked
+// source, and every finding is listed in the comments.
+SourceHeader DecompiledHeader(std::string_view what, std::string_view file_name,
+                              const EntryNames& names, const Diagnostics& rules);
+
+// The comments, then "unchecked = true" when the header says so.
+void PutHeader(std::string& out, const SourceHeader& header);
+
+void PutLine(std::string& out, std::string_view indent, std::string_view key,
+             const std::string& value);
+
+// "[1, 2, 3]"
+std::string ByteArray(std::span<const std::uint8_t> bytes);
+
+// bytes up to the last one that is not 0.
+std::span<const std::uint8_t> WithoutTrailingZeros(std::span<const std::uint8_t> bytes);
+
+}  // namespace etacs::defs
