@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target etacs-service
+cmake --build build -j"$(nproc)" --target etacs-service etacs_definitions
 export ETACS_COM1="${ETACS_COM1:-sim}" ETACS_COM2="${ETACS_COM2:-none}"
 exec ./build/src/etacs-service /c1 "$@"

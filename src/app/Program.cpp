@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Globals.h"
+#include "app/ServiceApp.h"
 #include "menu/MenuBar.h"
 #include "ui/Input.h"
 #include "ui/Switches.h"
@@ -47,10 +48,15 @@ void Program::StartServices() {
 int Program::MainProgram() {
     TestMode = ui::SwitchPresent(pc_.Args(), "/T") ? 1 : 0;
     dialogs_.Init();
-    // Until the application object runs here, the program shows its desktop
-    // and ends on any key.
-    if (pc_.ReadKey() == 0) pc_.ReadKey();
-    return 0;
+    ServiceApp app(driver_, display_, dialogs_);
+    app_ = &app;
+    const bool ran = app.Run();
+    app_ = nullptr;
+    if (ran) return 0;
+    // The run ends at once, but not silently: the technician and scripts
+    // learn which file is missing once the terminal is back.
+    failure_ = app.DefinitionFailure();
+    return 1;
 }
 
 int Program::Run() {

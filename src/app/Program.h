@@ -1,6 +1,8 @@
 #pragma once
 // The program from its first start step to its last exit step.
 
+#include <string>
+
 #include "platform/Pc.h"
 #include "platform/TerminalInput.h"
 #include "serial/DeviceLayer.h"
@@ -9,6 +11,8 @@
 #include "ui/Display.h"
 
 namespace etacs::app {
+
+class ServiceApp;
 
 class Program {
 public:
@@ -25,6 +29,11 @@ public:
     ui::Display& Screen() { return display_; }
     ui::DialogWindows& Dialogs() { return dialogs_; }
     serial::UartDriver& Serial() { return driver_; }
+    // The application object while the main program runs, else null; for
+    // tests that look into it from inside the run.
+    ServiceApp* App() const { return app_; }
+    // Why the run ended with status 1, for standard error; empty otherwise.
+    const std::string& Failure() const { return failure_; }
 
 private:
     void StartServices();
@@ -36,6 +45,8 @@ private:
     serial::UartDriver driver_;
     ui::Display display_;
     ui::DialogWindows dialogs_{display_};
+    std::string failure_;
+    ServiceApp* app_ = nullptr;
 };
 
 }  // namespace etacs::app

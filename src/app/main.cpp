@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <string_view>
 
 #include "app/Program.h"
@@ -39,17 +41,32 @@ constexpr const char* kUsage =
     "                           simulated telephone, or 'none'. Unset, they are\n"
     "                           /dev/ttyS0 and /dev/ttyS1.\n"
     "\n"
-    "Files (looked for in the current folder, then beside the program, then in\n"
-    ETACS_DATA_DIR "):\n"
+    "Files (looked for in the current folder, then beside the program, then in\n" ETACS_DATA_DIR
+    "):\n"
     "  TYPEQ7R2.MNU   menu definitions          TYPEQ7R2.EDT   editor definitions\n"
     "  TYPEQ7R2.CNF   configuration, loaded at start\n"
     "  STATION1.SAV, RADPQ7R2.SAV, SHORTNO1.TXT   default names to save and load\n";
 
-bool IsOption(const char* arg, std::string_view name) { return std::strcmp(arg, name.data()) == 0; }
+bool IsOption(const char* arg, std::string_view name) {
+    return std::strcmp(arg, name.data()) == 0;
+}
 
 }  // namespace
 
+int Run(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    // A terminal that cannot be used (no TERM, an unknown one) is reported,
+    // not a crash.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "etacs-service: %s\n", e.what());
+        return 1;
+    }
+}
+
+int Run(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (IsOption(argv[i], "--help") || IsOption(argv[i], "-h")) {
             std::fputs(kUsage, stdout);
@@ -71,14 +88,18 @@ int main(int argc, char** argv) {
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
-    etacs::platform::SerialCards cards(pc, etacs::sim::MakeSimLine, [](const char* name) { return std::getenv(name); });
+    etacs::platform::SerialCards cards(pc, etacs::sim::MakeSimLine,
+                                       [](const char* name) { return std::getenv(name); });
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
+    std::string failure;
     {
         etacs::app::Program program(pc);
         status = program.Run();
+        failure = program.Failure();
         pc.Shutdown();
     }
+    if (!failure.empty()) std::fprintf(stderr, "etacs-service: cannot load %s\n", failure.c_str());
     // After the terminal is back, so the technician can read and act on it.
     for (const std::string& failure : cards.Failures())
         std::fprintf(stderr, "etacs-service: %s\n", failure.c_str());

@@ -1,0 +1,113 @@
+#include "E2eFixture.h"
+
+#include <cstdlib>
+
+namespace etacs::e2e {
+
+namespace {
+// Alt+letter as the keyboard gives it: the letter key's scan code.
+std::uint8_t AltScan(char letter) {
+    static const std::string kKeys = "QWERTYUIOP ASDFGHJKL  ZXCVBNM";
+    const std::size_t i = kKeys.find(static_cast<char>(std::toupper(letter)));
+    if (i < 10) return static_cast<std::uint8_t>(16 + i);
+    if (i < 20) return static_cast<std::uint8_t>(30 + i - 11);
+    return static_cast<std::uint8_t>(44 + i - 22);
+}
+}  // namespace
+
+std::string ScreenScript::ScreenText() {
+    std::string text;
+    for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col)
+            text.push_back(static_cast<char>(pc_.Screen().GetCell(col, row).ch));
+        text.push_back('\n');
+    }
+    return text;
+}
+
+bool ScreenScript::Service(std::int64_t now_us) {
+    now_us_ = now_us;
+    if (bailing_) {
+        // Whatever is open: close it, then choose the exit entry.
+        pc_.Keys().Push(27);
+        pc_.Keys().PushExtended(AltScan('X'));
+        return true;
+    }
+    if (next_ >= steps_.size()) return false;
+    if (step_since_us_ < 0) step_since_us_ = now_us;
+    const Step& step = steps_[next_];
+    // A person reads before typing: the keys come a moment after the text,
+    // once the program waits for them.
+    if (seen_at_us_ >= 0 && now_us - seen_at_us_ >= step.delay_us) {
+        ++next_;
+        seen_at_us_ = -1;
+        step_since_us_ = now_us;
+        step.action();
+        return true;
+    }
+    const std::string screen = ScreenText();
+    if (seen_at_us_ < 0 && screen.find(step.text) != std::string::npos) seen_at_us_ = now_us;
+    if (now_us - step_since_us_ > step.timeout_ms * 1000) {
+        failure_ = "waited for \"" + step.text + "\"; the screen:\n" + screen;
+        bailing_ = true;
+    }
+    return false;
+}
+
+E2eTest::E2eTest() {
+    // The program finds its definition files in the current folder.
+    previous_dir_ = std::filesystem::current_path();
+    work_ = std::filesystem::temp_directory_path() /
+            ("etacs-e2e-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(work_);
+    for (const char* name : {"TYPEQ7R2.MNU", "TYPEQ7R2.EDT"})
+        std::filesystem::copy_file(std::filesystem::path(ETACS_BUILD_DIR) / name, work_ / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::current_path(work_);
+    Start();
+}
+
+E2eTest::~E2eTest() {
+    std::filesystem::current_path(previous_dir_);
+    std::filesystem::remove_all(work_);
+}
+
+void E2eTest::Start(std::vector<std::string> args) {
+    script.reset();
+    pc = std::make_unique<platform::Pc>(presenter, clock, platform::CommandLine(std::move(args)));
+    script = std::make_unique<ScreenScript>(*pc);
+}
+
+int E2eTest::RunProgram() {
+    pc->AddSource(*script);
+    int status = -1;
+    {
+        platform::SerialCards cards(*pc, sim::MakeSimLine, [this](const char* name) -> const char* {
+            const auto it = env.find(name);
+            return it == env.end() ? nullptr : it->second.c_str();
+        });
+        pc->Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
+        app::Program run(*pc);
+        program = &run;
+        status = run.Run();
+        program = nullptr;
+        pc->Shutdown();
+    }
+    pc->RemoveSource(*script);
+    EXPECT_EQ(script->Failure(), "");
+    EXPECT_TRUE(script->Done()) << "the program ended before its script";
+    return status;
+}
+
+void E2eTest::Keys(const std::string& text) {
+    for (char c : text) pc->Keys().Push(static_cast<std::uint8_t>(c));
+}
+void E2eTest::Key(std::uint8_t ch, std::uint8_t scan) {
+    pc->Keys().Push(ch, scan);
+}
+void E2eTest::AltKey(char letter) {
+    pc->Keys().PushExtended(AltScan(letter));
+}
+
+}  // namespace etacs::e2e

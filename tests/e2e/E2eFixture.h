@@ -1,0 +1,96 @@
+#pragma once
+// The whole program in process: the real start sequence and application
+// object on the headless presenter, in virtual time, with the simulated
+// telephone behind COM1 unless a test says otherwise. A script waits for a
+// text on the screen, then types; a step not met in time fails the test
+// with the screen, and the run is then ended through the exit entry.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "platform/Pc.h"
+#include "platform/SerialCards.h"
+#include "sim/SimLine.h"
+
+namespace etacs::e2e {
+
+class ScreenScript final : public platform::EventSource {
+public:
+    using Action = std::function<void()>;
+    static constexpr std::int64_t kCheckEveryUs = 20'000;
+    static constexpr std::int64_t kReadingTimeUs = 100'000;
+
+    ScreenScript(platform::Pc& pc) : pc_(pc) {}
+
+    // When text is on the screen (within timeout_ms of the previous step),
+    // run action.
+    void When(std::string text, Action action, std::int64_t timeout_ms = 10'000) {
+        steps_.push_back({std::move(text), std::move(action), timeout_ms, kReadingTimeUs});
+    }
+    // ms after the previous step, whatever the screen shows.
+    void After(std::int64_t ms, Action action) {
+        steps_.push_back({"", std::move(action), ms + 10'000, ms * 1000});
+    }
+    bool Done() const { return next_ == steps_.size() && !bailing_; }
+    const std::string& Failure() const { return failure_; }
+
+    std::int64_t NextDueUs() const override {
+        return next_ < steps_.size() || bailing_ ? now_us_ + kCheckEveryUs : platform::kNever;
+    }
+    bool Service(std::int64_t now_us) override;
+
+    std::string ScreenText();
+
+private:
+    struct Step {
+        std::string text;
+        Action action;
+        std::int64_t timeout_ms;
+        std::int64_t delay_us;
+    };
+    platform::Pc& pc_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    std::int64_t now_us_ = 0;
+    std::int64_t step_since_us_ = -1;
+    std::int64_t seen_at_us_ = -1;
+    bool bailing_ = false;
+    std::string failure_;
+};
+
+class E2eTest : public ::testing::Test {
+protected:
+    E2eTest();
+    ~E2eTest() override;
+
+    // A fresh PC with these parameters and an empty script.
+    void Start(std::vector<std::string> args = {});
+    // Runs the program to its end and checks that every step was met; its
+    // exit status.
+    int RunProgram();
+    void Keys(const std::string& text);
+    void Key(std::uint8_t ch, std::uint8_t scan = 0);
+    void AltKey(char letter);
+
+    std::map<std::string, std::string> env{{"ETACS_COM1", "sim"}, {"ETACS_COM2", "none"}};
+    platform::VirtualClock clock{9LL * 3600 * 1'000'000};
+    platform::HeadlessPresenter presenter;
+    std::unique_ptr<platform::Pc> pc;
+    std::unique_ptr<ScreenScript> script;
+    // The program while it runs, for steps that look into it.
+    app::Program* program = nullptr;
+
+private:
+    std::filesystem::path work_;
+    std::filesystem::path previous_dir_;
+};
+
+}  // namespace etacs::e2e

@@ -1,0 +1,75 @@
+// The program from start to exit, as a technician meets it.
+
+#include "E2eFixture.h"
+
+namespace etacs::e2e {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+
+TEST_F(E2eTest, WithAPortSwitchTheEditorsFirstPageComesFirst) {
+    Start({"/c1"});
+    bool prompt_seen = false;
+    script->When("CUSTOMER DATA", [&] {
+        prompt_seen = script->ScreenText().find("ENTER FILE NAME") != std::string::npos ||
+                      script->ScreenText().find("SELECT COM PORT") != std::string::npos;
+        AltKey('X');
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_FALSE(prompt_seen);
+}
+
+TEST_F(E2eTest, WithoutAPortSwitchThePortBoxAsksFirst) {
+    Start();
+    script->When("SELECT COM PORT", [&] { Keys("1"); });
+    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(E2eTest, APortThatDoesNotOpenIsReported) {
+    env["ETACS_COM1"] = "none";
+    Start();
+    script->When("SELECT COM PORT", [&] { Keys("1"); });
+    script->When("Unable to open Comport.", [&] { Keys(" "); });
+    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(E2eTest, EscInThePortBoxOpensNothing) {
+    Start();
+    script->When("SELECT COM PORT", [&] { Key(kEsc); });
+    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(E2eTest, EscInTheEditorOpensTheEditorsMenu) {
+    Start({"/c1"});
+    script->When("CUSTOMER DATA", [&] { Key(kEsc); });
+    // The Edit menu's box lists the pages.
+    script->When("Radio parameters", [&] {
+        Key(kEsc);
+        AltKey('X');
+    });
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(E2eTest, AnItemShortcutInTheEditorDispatchesAtOnce) {
+    Start({"/c1"});
+    script->When("CUSTOMER DATA", [&] { Key(0, 59); });  // F1: the about box
+    script->When("ABOUT", [&] { Keys(" "); });
+    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(E2eTest, TheInfoMenuShowsTheAboutBox) {
+    Start({"/c1"});
+    // The title's shortcut opens its menu; Enter chooses the about box.
+    script->When("CUSTOMER DATA", [&] { AltKey('I'); });
+    script->When("About this program", [&] { Key(13); });
+    script->When("S E R V I C E", [&] { Keys(" "); });
+    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+}  // namespace
+}  // namespace etacs::e2e

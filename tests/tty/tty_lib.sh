@@ -1,0 +1,128 @@
+# Helpers shared by the terminal tests: a tmux server of the test's own, a
+# session that runs the program and records how it ended, waiting for the
+# screen, and the checks of the terminal once the program is gone.
+#
+# The sourcing script sets TEST_NAME and BINARY (an absolute path) first,
+# and TTY_COM1 when COM1 should be anything but "none". Every session of the
+# server gets the server's environment, so the ports are chosen here, once.
+# shellcheck shell=bash
+
+WORK=$(mktemp -d)
+SOCKET="etacs-$TEST_NAME-$$"
+TIME_LIMIT_S=10
+SHADE=$'\u2593'
+CURRENT=""
+
+export LC_ALL=C.UTF-8  # ${#row} counts characters, not bytes
+
+tmx() {
+    env -i PATH="$PATH" HOME="$WORK" TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        ETACS_COM1="${TTY_COM1:-none}" ETACS_COM2=none tmux -u -L "$SOCKET" -f /dev/null "$@"
+}
+
+cleanup() {
+    tmx kill-server >/dev/null 2>&1
+    # tmux leaves its socket behind when its server is killed.
+    rm -f "/tmp/tmux-$(id -u)/$SOCKET"
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+screen_text() { tmx capture-pane -p -t "$CURRENT"; }
+# The screen with its colours as SGR sequences.
+screen_colours() { tmx capture-pane -p -e -t "$CURRENT"; }
+pane_format() { tmx display -p -t "$CURRENT" "$1"; }
+
+fail() {
+    echo "$TEST_NAME: FAIL ($CURRENT): $*" >&2
+    if [[ -n $CURRENT ]]; then
+        echo "--- pane $(pane_format '#{pane_width}x#{pane_height}' 2>/dev/null) ---" >&2
+        screen_text >&2 2>/dev/null
+        echo "---" >&2
+    fi
+    exit 1
+}
+
+# wait_for WHAT COMMAND...: polls COMMAND until it succeeds or time runs out.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + TIME_LIMIT_S))
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+# start NAME WIDTH HEIGHT [SWITCH...]: runs the program in a new session of
+# WIDTH x HEIGHT. When it ends, the pane's shell records its exit code and
+# the terminal modes, then reads one line, so that typing shows whether
+# echo and line editing are back.
+start() {
+    CURRENT=$1
+    local width=$2 height=$3
+    shift 3
+    local script='program=$1; out=$2; shift 2; "$program" "$@"; echo "EXIT=$?" > "$out.exit";
+        stty -a > "$out.stty" 2>&1;
+        echo READY-FOR-TYPING; read -r line; echo "GOT:$line"; exec sleep 600'
+    tmx set -g status off \; set -g escape-time 0 \; \
+        new-session -d -s "$CURRENT" -x "$width" -y "$height" -c "$WORK" \
+        sh -c "$script" sh "$BINARY" "$WORK/$CURRENT" "$@" ||
+        fail "tmux could not start a session"
+}
+
+keys() { tmx send-keys -t "$CURRENT" "$@"; }
+type_text() { tmx send-keys -t "$CURRENT" -l "$1"; }
+
+# click COL ROW: a left-button press and release on a cell, 1-based, as an
+# SGR-reporting terminal sends them.
+click() {
+    type_text $'\e[<0;'"$1;$2M"
+    type_text $'\e[<0;'"$1;$2m"
+}
+
+exited() { [[ -s "$WORK/$CURRENT.exit" ]]; }
+on_screen() { screen_text | grep -qF -- "$1"; }
+off_screen() { ! on_screen "$1"; }
+line_on_screen() { screen_text | grep -qxF -- "$1"; }
+
+program_pid() {
+    local shell_pid
+    shell_pid=$(pane_format '#{pane_pid}')
+    ps -o pid= --ppid "$shell_pid" | tr -d ' ' | head -n 1
+}
+
+# The program asks the terminal for button and motion reports in the SGR
+# form; without them every click is lost.
+check_mouse_reporting_on() {
+    [[ $(pane_format '#{mouse_any_flag}#{mouse_sgr_flag}') == 11 ]] ||
+        fail "mouse reporting not on while running (any, sgr: $(pane_format '#{mouse_any_flag} #{mouse_sgr_flag}'))"
+}
+
+# After the program: exit code, terminal modes, the normal screen with a
+# visible cursor and no mouse reporting left on, and a line typed at the
+# shell echoed and read.
+check_after_exit() {
+    local expected_exit=$1
+    wait_for "the program to end" exited
+    local got
+    got=$(cat "$WORK/$CURRENT.exit")
+    [[ $got == "EXIT=$expected_exit" ]] || fail "program ended with $got, expected EXIT=$expected_exit"
+    wait_for "the shell after the program" on_screen READY-FOR-TYPING
+    local mode
+    for mode in echo icanon isig icrnl; do
+        tr ' ' '\n' <"$WORK/$CURRENT.stty" | grep -qx -- "$mode" ||
+            fail "terminal mode '$mode' not restored: $(tr '\n' ' ' <"$WORK/$CURRENT.stty")"
+    done
+    [[ $(pane_format '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
+    [[ $(pane_format '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
+    # A mouse mode left on makes every click in the shell print garbage.
+    [[ $(pane_format '#{mouse_any_flag}#{mouse_sgr_flag}') == 00 ]] ||
+        fail "mouse reporting left on (any, sgr: $(pane_format '#{mouse_any_flag} #{mouse_sgr_flag}'))"
+    if on_screen "$SHADE"; then fail "the program's screen is still showing"; fi
+    type_text "typed-after-exit"
+    keys Enter
+    wait_for "the typed line to be read" line_on_screen "GOT:typed-after-exit"
+    line_on_screen "typed-after-exit" || fail "typed text was not echoed"
+    echo "ok: $CURRENT"
+}

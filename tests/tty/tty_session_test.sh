@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# A technician's session in a real terminal (tmux) with the simulated
+# telephone on COM1: the port choice, the editor, the menus by key and by
+# mouse, the about box and the way out, and the terminal usable afterwards.
+# Then a shorter session under each display switch: /M uses no colour but
+# black, white and grey; /E draws a window in one step instead of growing
+# it; /nm leaves clicks alone while every key still works.
+#
+# Usage: tty_session_test.sh BINARY
+set -u
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+    echo "usage: $0 BINARY (an executable etacs-service)" >&2
+    exit 2
+fi
+BINARY=$(realpath "$1")
+TEST_NAME=tty_session_test
+TTY_COM1=sim
+# shellcheck source=tty_lib.sh
+source "$(dirname "$0")/tty_lib.sh"
+
+ABOUT_TEXT="S E R V I C E   P R O G R A M"
+DOUBLE_TOP_LEFT=$'\u2554'
+
+# cell_of TEXT: "COLUMN ROW" (1-based) of the first character of TEXT's
+# first place on the screen.
+cell_of() {
+    local -a rows
+    mapfile -t rows < <(screen_text)
+    local i
+    for ((i = 0; i < ${#rows[@]}; ++i)); do
+        if [[ ${rows[i]} == *"$1"* ]]; then
+            local before=${rows[i]%%"$1"*}
+            echo "$((${#before} + 1)) $((i + 1))"
+            return 0
+        fi
+    done
+    fail "'$1' is not on the screen"
+}
+
+click_on() {
+    local cell
+    cell=$(cell_of "$1")
+    # shellcheck disable=SC2086
+    click $cell
+}
+
+both_on_screen() { on_screen "$1" && on_screen "$2"; }
+# The Edit menu's box, which lists the editor's pages.
+edit_box_shown() { both_on_screen "Country data 1" "Radio parameters"; }
+# Some other title's box: a box is open, but not the Edit menu's.
+other_box_shown() { off_screen "Country data 1" && screen_text | sed -n 2p | grep -qF $'\u250c'; }
+about_shown() { both_on_screen "$ABOUT_TEXT" "Press any key"; }
+about_gone_editor_back() { off_screen "$ABOUT_TEXT" && screen_text | grep -qE "(CUSTOMER|COUNTRY) DATA"; }
+line_matches() { screen_text | grep -qE -- "$1"; }
+
+# Everything the pane receives from now on goes to $WORK/$CURRENT.out.
+record_output() {
+    : >"$WORK/$CURRENT.out"
+    tmx pipe-pane -O -t "$CURRENT" "cat >> '$WORK/$CURRENT.out'" || fail "tmux could not pipe the pane"
+}
+recorded() { grep -qF -- "$1" "$WORK/$CURRENT.out"; }
+stop_recording() { tmx pipe-pane -t "$CURRENT"; }
+corners_recorded() { grep -oF -- "$DOUBLE_TOP_LEFT" "$WORK/$CURRENT.out" | wc -l; }
+
+# Records what the about box costs the terminal to open and echoes how many
+# top-left corners of a double frame were drawn: one for a window drawn at
+# once, one per step for a growing one. Pre: the about box opens when KEY
+# is pressed.
+about_box_corners() {
+    record_output
+    keys "$1"
+    wait_for "the about box" about_shown
+    # The box's last line is drawn after its frame, so the frame is all in.
+    wait_for "the about box's last line in the output" recorded "Press any key"
+    stop_recording
+    corners_recorded
+}
+
+# Monochrome: every colour on the screen is black, white or a grey, in the
+# 8, 16 or 256 colour forms or as RGB with equal parts.
+only_greys() {
+    local codes
+    codes=$(screen_colours | grep -oE $'\e\\[[0-9;:]*m' | tr -d $'\e[m' | sort -u)
+    [[ -n $codes ]] || fail "the capture has no attributes at all"
+    local bad
+    bad=$(awk -F'[;:]' '
+        function grey256(n) { return n == 0 || n == 7 || n == 8 || n == 15 || n == 16 || n >= 231 }
+        {
+            for (i = 1; i <= NF; ++i) {
+                p = $i + 0
+                if ((p == 38 || p == 48) && $(i + 1) == 5) {
+                    if (!grey256($(i + 2) + 0)) print $0
+                    i += 2
+                } else if ((p == 38 || p == 48) && $(i + 1) == 2) {
+                    if (!($(i + 2) == $(i + 3) && $(i + 3) == $(i + 4))) print $0
+                    i += 4
+                } else if ((p >= 31 && p <= 36) || (p >= 41 && p <= 46) ||
+                           (p >= 91 && p <= 96) || (p >= 101 && p <= 106)) {
+                    print $0
+                }
+            }
+        }' <<<"$codes" | sort -u | tr '\n' ' ')
+    [[ -z $bad ]] || fail "colours under /M on the $1: SGR $bad"
+}
+
+open_simulated_telephone() {
+    wait_for "the port choice" on_screen "SELECT COM PORT"
+    check_mouse_reporting_on
+    type_text 1
+    wait_for "the editor's first page" on_screen "CUSTOMER DATA"
+    if on_screen "Unable to open Comport."; then fail "the simulated telephone did not open"; fi
+}
+
+# A click on a field's value puts the cursor on that cell, and what is typed
+# next goes there.
+click_into_a_field() {
+    local value="Own number          "
+    line_matches "${value}0000000000" || fail "the own number is not ten zeros to start with"
+    local col row
+    read -r col row < <(cell_of "$value")
+    col=$((col + ${#value} + 2))  # the third digit
+    click "$col" "$row"
+    wait_for "the cursor on the clicked cell" \
+        test "$(pane_format '#{cursor_x} #{cursor_y}')" == "$((col - 1)) $((row - 1))"
+    type_text 5
+    wait_for "the digit typed at the clicked place" line_matches "${value}0050000000"
+}
+
+run_full() {
+    start full 80 25
+    open_simulated_telephone
+    click_into_a_field
+
+    keys Escape
+    wait_for "the Edit menu's box" edit_box_shown
+    keys Right
+    wait_for "the next title's box" other_box_shown
+    keys Left
+    wait_for "the Edit menu's box again" edit_box_shown
+    keys Down Enter
+    wait_for "the first country page" on_screen "COUNTRY DATA 1"
+    if on_screen "Radio parameters"; then fail "the menu box stayed open over the chosen page"; fi
+
+    keys Escape
+    wait_for "the Edit menu's box from the country page" edit_box_shown
+    click_on "Country data 3"
+    keys Enter
+    wait_for "the clicked item's page" on_screen "COUNTRY DATA 3"
+
+    click_on "Info"
+    wait_for "the Info menu's box after a click on its title" on_screen "About this program"
+    local corners
+    corners=$(about_box_corners Enter)
+    ((corners > 1)) || fail "the about box did not grow: $corners frame step(s) drawn"
+    keys Space
+    wait_for "the about box to close" about_gone_editor_back
+
+    keys M-x
+    check_after_exit 0
+}
+
+# start, port, editor, about box by F1, a key, exit; SWITCH's own checks on
+# the way.
+run_switch() {
+    local name=$1 switch=$2
+    start "$name" 80 25 "$switch"
+    [[ $switch != /M ]] || only_greys "port choice"
+    open_simulated_telephone
+    [[ $switch != /M ]] || only_greys "editor's first page"
+    if [[ $switch == /nm ]]; then
+        # Input is taken in order: once Esc has opened the Edit box, the
+        # click before it has been dealt with. Had the click opened the
+        # Info box, Esc would only have closed that.
+        click_on "Info"
+        keys Escape
+        wait_for "the Edit menu's box after a click and Esc" edit_box_shown
+        if on_screen "About this program"; then fail "a click opened a menu under /nm"; fi
+        keys Enter
+        wait_for "the editor's first page from the menu" on_screen "CUSTOMER DATA"
+    fi
+    local corners
+    corners=$(about_box_corners F1)
+    [[ $switch != /M ]] || only_greys "about box"
+    if [[ $switch == /E ]]; then
+        ((corners == 1)) || fail "the about box was drawn in $corners steps under /E"
+    fi
+    keys Space
+    wait_for "the about box to close" about_gone_editor_back
+    keys M-x
+    check_after_exit 0
+}
+
+run_full
+run_switch mono /M
+run_switch at-once /E
+run_switch no-mouse /nm
+echo "tty_session_test: all passed"
