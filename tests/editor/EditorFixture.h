@@ -4,6 +4,7 @@
 // the data image bound.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -125,8 +126,17 @@ protected:
         return s;
     }
 
-    std::string menu_path = ::testing::TempDir() + "editor_test_menu.mnu";
-    std::string edit_path = ::testing::TempDir() + "editor_test.edt";
+    // ctest runs the tests of this file side by side: each has its own files.
+    static std::string OwnFile(const char* extension) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return ::testing::TempDir() + "editor_test_" + std::to_string(getpid()) + "_" + name +
+               extension;
+    }
+
+    std::string menu_path = OwnFile(".mnu");
+    std::string edit_path = OwnFile(".edt");
     platform::VirtualClock clock{0};
     platform::HeadlessPresenter presenter;
     platform::Pc pc;

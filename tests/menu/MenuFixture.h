@@ -4,6 +4,7 @@
 // mouse reports for the loops that wait for the user.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -104,7 +105,7 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        return ::testing::TempDir() + "menu_test_" + name + ".mnu";
+        return ::testing::TempDir() + "menu_test_" + std::to_string(getpid()) + "_" + name + ".mnu";
     }
 
     std::string path = TestFileName();
