@@ -34,6 +34,8 @@ public:
     std::uint8_t AskKey(std::string_view allowed, const ui::HotZoneList& zones);
     void ShowError(std::uint16_t number);
     void SelectComPort();
+    // One pass of the main loop's dispatch on CurrentMenu and CurrentItem.
+    void Dispatch();
 
     data::DataImage Image;
     ui::DialogWindows* Dialogs = nullptr;
@@ -42,7 +44,6 @@ public:
 private:
     bool LoadDefinitions();
     void OpenStartPort();
-    void Dispatch();
     void DispatchTelephone();
 
     ui::DialogWindows& dialogs_;

@@ -140,3 +140,34 @@ TEST_F(ServiceAppTest, AnErrorBoxOverABoxClosesFirst) {
 
 }  // namespace
 }  // namespace etacs::app
+
+namespace etacs::app {
+namespace {
+
+TEST_F(ServiceAppTest, DispatchActsOnTheChoiceAndResetsItAsTheTableSays) {
+    // Menu 1 shows the about box whatever its item.
+    bool about = false;
+    script.At(100 * kMs, [&] { about = Screen().find("S E R V I C E") != std::string::npos; });
+    KeyAt(200, ' ');
+    app->CurrentMenu = 1;
+    app->CurrentItem = 7;
+    app->Dispatch();
+    EXPECT_TRUE(about);
+    EXPECT_EQ(app->CurrentMenu * 100 + app->CurrentItem, 301);
+    // The exit entry keeps its choice; the others go back to the editor.
+    app->CurrentMenu = 2;
+    app->CurrentItem = 10;
+    app->Dispatch();
+    EXPECT_EQ(app->CurrentItem, 10);
+    for (std::uint16_t item : {3, 6, 9, 11}) {
+        app->CurrentMenu = 2;
+        app->CurrentItem = item;
+        app->Dispatch();
+        EXPECT_EQ(app->CurrentMenu * 100 + app->CurrentItem, 301) << item;
+        EXPECT_FALSE(app->MenuPending);
+    }
+    EXPECT_EQ(display.OpenWindowCount(), 0u);
+}
+
+}  // namespace
+}  // namespace etacs::app
