@@ -62,6 +62,7 @@ start() {
     CURRENT=$1
     local width=$2 height=$3
     shift 3
+    # shellcheck disable=SC2016 # the pane's shell expands it
     local script='program=$1; out=$2; shift 2; "$program" "$@"; echo "EXIT=$?" > "$out.exit";
         stty -a > "$out.stty" 2>&1;
         echo READY-FOR-TYPING; read -r line; echo "GOT:$line"; exec sleep 600'

@@ -22,8 +22,9 @@ source "$(dirname "$0")/tty_lib.sh"
 ABOUT_TEXT="S E R V I C E   P R O G R A M"
 DOUBLE_TOP_LEFT=$'\u2554'
 
-# cell_of TEXT: "COLUMN ROW" (1-based) of the first character of TEXT's
-# first place on the screen.
+# cell_of TEXT: CELL_COL and CELL_ROW (1-based) of the first character of
+# TEXT's first place on the screen. (Globals, not output: a failure inside
+# a command substitution would not end the test.)
 cell_of() {
     local -a rows
     mapfile -t rows < <(screen_text)
@@ -31,7 +32,8 @@ cell_of() {
     for ((i = 0; i < ${#rows[@]}; ++i)); do
         if [[ ${rows[i]} == *"$1"* ]]; then
             local before=${rows[i]%%"$1"*}
-            echo "$((${#before} + 1)) $((i + 1))"
+            CELL_COL=$((${#before} + 1))
+            CELL_ROW=$((i + 1))
             return 0
         fi
     done
@@ -39,10 +41,8 @@ cell_of() {
 }
 
 click_on() {
-    local cell
-    cell=$(cell_of "$1")
-    # shellcheck disable=SC2086
-    click $cell
+    cell_of "$1"
+    click "$CELL_COL" "$CELL_ROW"
 }
 
 both_on_screen() { on_screen "$1" && on_screen "$2"; }
@@ -63,10 +63,10 @@ recorded() { grep -qF -- "$1" "$WORK/$CURRENT.out"; }
 stop_recording() { tmx pipe-pane -t "$CURRENT"; }
 corners_recorded() { grep -oF -- "$DOUBLE_TOP_LEFT" "$WORK/$CURRENT.out" | wc -l; }
 
-# Records what the about box costs the terminal to open and echoes how many
-# top-left corners of a double frame were drawn: one for a window drawn at
-# once, one per step for a growing one. Pre: the about box opens when KEY
-# is pressed.
+# Records what the terminal receives while the about box opens and sets
+# CORNERS to how many top-left corners of a double frame were drawn: one
+# for a window drawn at once, one per step for a growing one. Pre: the
+# about box opens when KEY is pressed.
 about_box_corners() {
     record_output
     keys "$1"
@@ -74,7 +74,7 @@ about_box_corners() {
     # The box's last line is drawn after its frame, so the frame is all in.
     wait_for "the about box's last line in the output" recorded "Press any key"
     stop_recording
-    corners_recorded
+    CORNERS=$(corners_recorded)
 }
 
 # Monochrome: every colour on the screen is black, white or a grey, in the
@@ -112,19 +112,21 @@ open_simulated_telephone() {
     if on_screen "Unable to open Comport."; then fail "the simulated telephone did not open"; fi
 }
 
-# A click on a field's value puts the cursor on that cell, and what is typed
-# next goes there.
+cursor_at() { [[ $(pane_format '#{cursor_x} #{cursor_y}') == "$(($1 - 1)) $(($2 - 1))" ]]; }
+
+# A click on a field's value (its first cell, away from the first field,
+# where the editor starts) puts the cursor there, and what is typed next
+# goes there.
 click_into_a_field() {
-    local value="Own number          "
-    line_matches "${value}0000000000" || fail "the own number is not ten zeros to start with"
-    local col row
-    read -r col row < <(cell_of "$value")
-    col=$((col + ${#value} + 2))  # the third digit
+    local label="Own number          "
+    line_matches "${label}0000000000" || fail "the own number is not ten zeros to start with"
+    cell_of "$label"
+    local col=$((CELL_COL + ${#label})) row=$CELL_ROW
+    if cursor_at "$col" "$row"; then fail "the editor starts on the own number"; fi
     click "$col" "$row"
-    wait_for "the cursor on the clicked cell" \
-        test "$(pane_format '#{cursor_x} #{cursor_y}')" == "$((col - 1)) $((row - 1))"
+    wait_for "the cursor on the clicked cell" cursor_at "$col" "$row"
     type_text 5
-    wait_for "the digit typed at the clicked place" line_matches "${value}0050000000"
+    wait_for "the digit typed at the clicked place" line_matches "${label}5000000000"
 }
 
 run_full() {
@@ -150,9 +152,8 @@ run_full() {
 
     click_on "Info"
     wait_for "the Info menu's box after a click on its title" on_screen "About this program"
-    local corners
-    corners=$(about_box_corners Enter)
-    ((corners > 1)) || fail "the about box did not grow: $corners frame step(s) drawn"
+    about_box_corners Enter
+    ((CORNERS > 1)) || fail "the about box did not grow: $CORNERS frame step(s) drawn"
     keys Space
     wait_for "the about box to close" about_gone_editor_back
 
@@ -179,11 +180,10 @@ run_switch() {
         keys Enter
         wait_for "the editor's first page from the menu" on_screen "CUSTOMER DATA"
     fi
-    local corners
-    corners=$(about_box_corners F1)
+    about_box_corners F1
     [[ $switch != /M ]] || only_greys "about box"
     if [[ $switch == /E ]]; then
-        ((corners == 1)) || fail "the about box was drawn in $corners steps under /E"
+        ((CORNERS == 1)) || fail "the about box was drawn in $CORNERS steps under /E"
     fi
     keys Space
     wait_for "the about box to close" about_gone_editor_back

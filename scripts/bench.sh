@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and prints their figures beside the
+# budgets: a read exchange over a pty against etacs-phonesim, the whole
+# program idle in the editor, and what the program writes to its terminal.
+# A benchmark reports; it does not fail on a figure over its budget.
+#
+# Usage: scripts/bench.sh   (BUILD_DIR chooses the build folder; default build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+build=${BUILD_DIR:-build}
+benches=(link_exchange_bench program_idle_bench terminal_bytes_bench)
+
+cmake -S . -B "$build" -DETACS_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${benches[@]}"
+
+# The benchmarks choose their own lines (etacs-phonesim's pty, the built-in
+# simulated telephone); these keep the machine's own ports out of reach
+# whatever a benchmark inherits.
+export ETACS_COM1=none ETACS_COM2=none
+for b in "${benches[@]}"; do
+    echo "== $b"
+    "$build/bench/$b"
+done
