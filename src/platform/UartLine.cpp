@@ -87,7 +87,7 @@ std::int64_t Uart::NextDueUs() const {
     if (ReadyToRelease()) due = std::min(due, last_access_us_ + kReleaseAfterUs);
     // Only a program that asked for modem status interrupts needs a wake-up
     // for them; one that polls MSR reads the lines at each read.
-    if ((ier_ & ier::kModem) && !Loopback())
+    if ((ier_ & ier::kModem) && !Loopback() && line_.ModemInputsNeedPolling())
         due = std::min(due, last_modem_poll_us_ + kModemPollUs);
     // A line whose next character is overdue is waiting for the receiver's
     // pacing, which rx_poll_us_ already covers.
