@@ -99,6 +99,27 @@ void MeasureDialog(PtyProgram& program, const char* how) {
                 kDialogBudgetBytes, Verdict(closed, kDialogBudgetBytes));
 }
 
+// From the editor F1 first takes the editor's page off the screen; opened
+// from the menu bar, only the menu's box goes and the dialog comes.
+void MeasureDialogFromMenu(PtyProgram& program) {
+    program.Type("\x1b");  // the editor's menu
+    program.ReadUntilQuiet(kQuiet, kLimit);
+    program.Type("\x1bi");  // Alt+I: the Info menu's box
+    program.ReadUntilQuiet(kQuiet, kLimit);
+    const std::size_t from = program.Output().size();
+    program.Type("\r");
+    if (!program.ReadUntilContains("Press any key", from, kLimit)) {
+        std::printf("%s: the about box did not open from the menu\n", kName);
+        return;
+    }
+    program.ReadUntilQuiet(kQuiet, kLimit);
+    const std::size_t opened = program.Output().size() - from;
+    std::printf("%s: opening a dialog from the menu bar (the about box): %zu bytes, budget %.0f: %s\n",
+                kName, opened, kDialogBudgetBytes, Verdict(opened, kDialogBudgetBytes));
+    program.Type(" ");
+    program.ReadUntilQuiet(kQuiet, kLimit);
+}
+
 void Run(const std::string& binary) {
     MeasureStart(binary);
     {
@@ -106,6 +127,7 @@ void Run(const std::string& binary) {
         if (!etacs::bench::WaitForFirstPage(program)) return;
         MeasureTyping(program);
         MeasureDialog(program, "");
+        MeasureDialogFromMenu(program);
         program.Stop();
     }
     // The same dialog without the growing frame, to show what the growth
@@ -113,6 +135,7 @@ void Run(const std::string& binary) {
     PtyProgram program(binary, {"/c1", "/E"});
     if (!etacs::bench::WaitForFirstPage(program)) return;
     MeasureDialog(program, " under /E");
+    MeasureDialogFromMenu(program);
     program.Stop();
 }
 

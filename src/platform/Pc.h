@@ -35,6 +35,9 @@ public:
     // The mouse driver; installed (vector 0x33 set) only when the presenter
     // has a pointing device, as a DOS program would find it.
     Mouse& Pointer() { return mouse_; }
+    // The run is keyboard-only from here on: the terminal stops reporting
+    // the mouse.
+    void GiveUpMouse() { presenter_.GiveUpMouse(); }
     Clock& Time() { return clock_; }
     ExitChain& Exits() { return exits_; }
     Presenter& Output() { return presenter_; }

@@ -37,6 +37,9 @@ public:
     virtual bool HasColour() const = 0;
     // A pointing device may report: the Pc then installs the mouse driver.
     virtual bool HasMouse() const { return false; }
+    // The program will not use the mouse: the terminal keeps its own use
+    // of it (selecting text) from here on.
+    virtual void GiveUpMouse() {}
     virtual void SetInputSink(InputSink* sink) = 0;
     // Draws the pointer at its new place, or takes it away, without
     // changing the console's cells.

@@ -124,6 +124,13 @@ void TerminalPresenter::InputModes(bool on) {
         WriteAll(STDOUT_FILENO, kInputModesOn);
 }
 
+void TerminalPresenter::GiveUpMouse() {
+    if (!has_mouse_) return;
+    if (active_ && !suspended_) InputModes(false);
+    // Resume turns on only what is still wanted.
+    has_mouse_ = false;
+}
+
 void TerminalPresenter::Shutdown() {
     if (!active_) return;
     active_ = false;

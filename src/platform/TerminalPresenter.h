@@ -33,6 +33,7 @@ public:
     void Bell() override;
     bool HasColour() const override { return colours_ != 0; }
     bool HasMouse() const override { return has_mouse_; }
+    void GiveUpMouse() override;
     void SetInputSink(InputSink* sink) override { sink_ = sink; }
     void ShowPointer(PointerCell pointer) override;
     void Suspend() override;

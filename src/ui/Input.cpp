@@ -126,7 +126,10 @@ void StartInput(platform::Pc& pc) {
     });
     Instance() = std::make_unique<InputDevice>(pc);
     SystemInput = Instance().get();
-    if (SwitchPresent(pc.Args(), "/NM")) SystemInput->MouseDisable();
+    if (SwitchPresent(pc.Args(), "/NM")) {
+        SystemInput->MouseDisable();
+        pc.GiveUpMouse();
+    }
 }
 
 }  // namespace etacs::ui

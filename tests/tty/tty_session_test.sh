@@ -106,7 +106,7 @@ only_greys() {
 
 open_simulated_telephone() {
     wait_for "the port choice" on_screen "SELECT COM PORT"
-    check_mouse_reporting_on
+    [[ ${1:-} == /nm ]] || check_mouse_reporting_on
     type_text 1
     wait_for "the editor's first page" on_screen "CUSTOMER DATA"
     if on_screen "Unable to open Comport."; then fail "the simulated telephone did not open"; fi
@@ -167,9 +167,12 @@ run_switch() {
     local name=$1 switch=$2
     start "$name" 80 25 "$switch"
     [[ $switch != /M ]] || only_greys "port choice"
-    open_simulated_telephone
+    open_simulated_telephone "$switch"
     [[ $switch != /M ]] || only_greys "editor's first page"
     if [[ $switch == /nm ]]; then
+        # Keyboard-only: the terminal keeps the mouse for selecting text.
+        [[ $(pane_format '#{mouse_any_flag}#{mouse_sgr_flag}') == 00 ]] ||
+            fail "mouse reporting on under /nm"
         # Input is taken in order: once Esc has opened the Edit box, the
         # click before it has been dealt with. Had the click opened the
         # Info box, Esc would only have closed that.
