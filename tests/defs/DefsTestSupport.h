@@ -46,4 +46,28 @@ inline Translation DecompileEditorFile(const std::vector<std::uint8_t>& file) {
     return DecompileEditor(file, "TEST.EDT");
 }
 
+// Files of whole records whose bytes are mostly small values, so that
+// numbers, titles and names repeat; the same files for the same seed.
+inline std::vector<std::vector<std::uint8_t>> RandomRecordFiles(std::uint32_t seed, int count,
+                                                                std::size_t max_records,
+                                                                std::size_t record_size) {
+    std::uint32_t state = seed;
+    const auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    std::vector<std::vector<std::uint8_t>> files;
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::uint8_t> file((next() % max_records) * record_size);
+        for (std::uint8_t& b : file) {
+            const std::uint32_t r = next();
+            b = static_cast<std::uint8_t>(r % 4 == 0 ? r >> 8 : r % 3);
+        }
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
 }  // namespace etacs::defs::test

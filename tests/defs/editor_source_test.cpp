@@ -167,22 +167,9 @@ TEST(DefsEditorSource, EveryByteValueSurvivesEveryField) {
 }
 
 TEST(DefsEditorSource, RandomFilesComeBackByteForByte) {
-    std::uint32_t state = 0x2545F491;
-    const auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    };
-    for (int round = 0; round < 200; ++round) {
-        std::vector<std::uint8_t> file((next() % 10) * editor::kEditorRecordSize);
-        for (std::uint8_t& b : file) {
-            // Mostly small values, so that pages, numbers and rows repeat.
-            const std::uint32_t r = next();
-            b = static_cast<std::uint8_t>(r % 4 == 0 ? r >> 8 : r % 3);
-        }
-        EXPECT_EQ(RoundTrip(file, nullptr), file) << "round " << round;
-    }
+    int round = 0;
+    for (const auto& file : test::RandomRecordFiles(0x2545F491, 200, 10, editor::kEditorRecordSize))
+        EXPECT_EQ(RoundTrip(file, nullptr), file) << "round " << round++;
 }
 
 TEST(DefsEditorSource, ARecordCutShortIsNamedWithItsOffset) {

@@ -168,22 +168,9 @@ TEST(DefsSource, EveryByteValueSurvivesEveryField) {
 }
 
 TEST(DefsSource, RandomFilesComeBackByteForByte) {
-    std::uint32_t state = 0x9E3779B9;
-    const auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    };
-    for (int round = 0; round < 200; ++round) {
-        std::vector<std::uint8_t> file((next() % 12) * menu::kMenuRecordSize);
-        for (std::uint8_t& b : file) {
-            // Mostly small values, so that titles, items and names turn up.
-            const std::uint32_t r = next();
-            b = static_cast<std::uint8_t>(r % 4 == 0 ? r >> 8 : r % 3);
-        }
-        EXPECT_EQ(RoundTrip(file, nullptr), file) << "round " << round;
-    }
+    int round = 0;
+    for (const auto& file : test::RandomRecordFiles(0x9E3779B9, 200, 12, menu::kMenuRecordSize))
+        EXPECT_EQ(RoundTrip(file, nullptr), file) << "round " << round++;
 }
 
 TEST(DefsSource, ARecordCutShortIsNamedWithItsOffset) {
