@@ -166,6 +166,7 @@ run_full() {
 run_switch() {
     local name=$1 switch=$2
     start "$name" 80 25 "$switch"
+    wait_for "the port choice" on_screen "SELECT COM PORT"
     [[ $switch != /M ]] || only_greys "port choice"
     open_simulated_telephone "$switch"
     [[ $switch != /M ]] || only_greys "editor's first page"
