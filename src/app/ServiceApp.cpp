@@ -99,7 +99,8 @@ bool ServiceApp::Run() {
     Input->ShowTextCursor();
     DrawMenuBar();
     OpenStartPort();
-    // The configuration file is loaded here once files can be loaded.
+    // Loading the configuration file belongs here; the data files are not
+    // built yet, so the image starts cleared.
     ResetChoice();
     do {
         if (MenuPending || CurrentItem == 0) {
@@ -132,20 +133,21 @@ void ServiceApp::Dispatch() {
         break;
     case 5:
         if (CurrentItem == 1) SelectComPort();
-        // The handset window is the second item, in test mode only.
+        // Item 2, the handset window in test mode, is not built yet.
         ResetChoice();
         break;
     default:
-        // Menu 4's operations, and menus the file should not have: nothing
-        // to do, and the editor rather than the same choice again.
+        // Menu 4's short-number operations are not built yet; a menu the
+        // file should not have gets the editor rather than the same choice
+        // again.
         ResetChoice();
         break;
     }
 }
 
 void ServiceApp::DispatchTelephone() {
-    // Items 1-9 are the telephone and file operations; the exit entry ends
-    // the loop and keeps its choice.
+    // Items 1-9, the telephone and file operations, are not built yet;
+    // the exit entry ends the loop and keeps its choice.
     if (CurrentItem == 10) return;
     ResetChoice();
 }
