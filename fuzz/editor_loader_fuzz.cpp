@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ScreenRig.h"
 #include "data/DataImage.h"
 #include "editor/Binding.h"
 #include "editor/FieldEditor.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using etacs::fuzz::Fail;
 
 // The image between two guards that no field may touch.
 struct GuardedImage {
@@ -78,19 +76,10 @@ void EditPages(etacs::editor::FieldEditor& editor, etacs::platform::Pc& pc,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/editor_loader_fuzz_" + std::to_string(getpid()) + ".edt";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        Fail("cannot write the editor file");
-    }
-    etacs::platform::VirtualClock clock{0};
-    etacs::platform::HeadlessPresenter presenter;
-    etacs::platform::Pc pc{presenter, clock, etacs::platform::CommandLine{}};
-    etacs::ui::Display display{pc.Screen()};
-    display.StartUp(pc.Exits(), {});
-    etacs::ui::StartInput(pc);
+    const std::string path = etacs::fuzz::WriteInput(".edt", data, size);
+    etacs::fuzz::ScreenRig rig;
+    etacs::platform::Pc& pc = rig.pc;
+    etacs::ui::Display& display = rig.display;
     {
         etacs::serial::UartDriver driver{pc};
         etacs::editor::FieldEditor editor{driver, display};
@@ -107,6 +96,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (b) Fail("wrote after the image");
         if (display.OpenWindowCount() != 0) Fail("a window was left open");
     }
-    pc.Exits().Run();
     return 0;
 }

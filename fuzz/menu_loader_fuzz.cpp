@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ScreenRig.h"
 #include "menu/MenuBar.h"
 #include "platform/Pc.h"
 #include "serial/UartDriver.h"
@@ -27,15 +28,7 @@ public:
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-std::string MenuPath() {
-    static const std::string path = "/tmp/menu_loader_fuzz_" + std::to_string(getpid()) + ".mnu";
-    return path;
-}
+using etacs::fuzz::Fail;
 
 // Every menu's box opened, a key from the input applied, the box closed.
 void Exercise(FuzzMenu& menu, etacs::ui::Display& display, const std::uint8_t* data,
@@ -69,26 +62,13 @@ void Exercise(FuzzMenu& menu, etacs::ui::Display& display, const std::uint8_t* d
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (FILE* f = std::fopen(MenuPath().c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        Fail("cannot write the menu file");
-    }
-    etacs::platform::VirtualClock clock{0};
-    etacs::platform::HeadlessPresenter presenter;
-    etacs::platform::Pc pc{presenter, clock, etacs::platform::CommandLine{}};
-    etacs::ui::Display display{pc.Screen()};
-    display.StartUp(pc.Exits(), {});
-    etacs::ui::StartInput(pc);
-    {
-        etacs::serial::UartDriver driver{pc};
-        FuzzMenu menu{driver, display};
-        const std::uint16_t result = menu.LoadMenuFile(MenuPath());
-        if (result != 0 && result != 100) Fail("unexpected load result");
-        if (size / 38 != menu.Entries.size()) Fail("whole records not all loaded");
-        Exercise(menu, display, data, size);
-    }
-    pc.Exits().Run();
+    const std::string path = etacs::fuzz::WriteInput(".mnu", data, size);
+    etacs::fuzz::ScreenRig rig;
+    etacs::serial::UartDriver driver{rig.pc};
+    FuzzMenu menu{driver, rig.display};
+    const std::uint16_t result = menu.LoadMenuFile(path);
+    if (result != 0 && result != 100) Fail("unexpected load result");
+    if (size / 38 != menu.Entries.size()) Fail("whole records not all loaded");
+    Exercise(menu, rig.display, data, size);
     return 0;
 }

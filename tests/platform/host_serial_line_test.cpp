@@ -14,7 +14,7 @@
 
 #include "platform/HostSerialLine.h"
 #include "platform/LineSelection.h"
-
+#include "support/CookedPty.h"
 namespace etacs::platform {
 namespace {
 
@@ -24,25 +24,7 @@ constexpr int kWaitMs = 2000;
 // A pty of our own: the test keeps the master, the line opens the slave.
 class HostSerialLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        int slave = -1;
-        char name[128] = {};
-        ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
-        path_ = name;
-        // A cooked state the line must not leave behind. The master's termios
-        // calls act on the slave's modes.
-        termios t{};
-        ASSERT_EQ(tcgetattr(master_, &t), 0);
-        t.c_lflag |= ICANON | ECHO | ISIG;
-        t.c_iflag |= ICRNL;
-        t.c_oflag |= OPOST | ONLCR;
-        cfsetispeed(&t, B2400);
-        cfsetospeed(&t, B2400);
-        ASSERT_EQ(tcsetattr(master_, TCSANOW, &t), 0);
-        ASSERT_EQ(tcgetattr(master_, &before_), 0);
-        close(slave);
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    }
+    void SetUp() override { ASSERT_TRUE(support::OpenCookedPty(master_, path_, before_)); }
     void TearDown() override {
         if (master_ >= 0) close(master_);
     }

@@ -19,7 +19,7 @@
 #include "platform/SerialCards.h"
 #include "serial/AsyncStatus.h"
 #include "serial/UartDriver.h"
-
+#include "support/CookedPty.h"
 namespace etacs::link {
 namespace {
 
@@ -28,25 +28,7 @@ constexpr std::uint32_t kStepMs = 10;
 
 class PtyLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        int slave = -1;
-        char name[128] = {};
-        ASSERT_EQ(openpty(&master_, &slave, name, nullptr, nullptr), 0);
-        slave_path_ = name;
-        // A cooked state the program must leave behind as it found it. On a
-        // pty master, tcgetattr and tcsetattr act on the slave's modes.
-        termios t{};
-        ASSERT_EQ(tcgetattr(master_, &t), 0);
-        t.c_lflag |= ICANON | ECHO | ISIG;
-        t.c_iflag |= ICRNL;
-        t.c_oflag |= OPOST | ONLCR;
-        cfsetispeed(&t, B2400);
-        cfsetospeed(&t, B2400);
-        ASSERT_EQ(tcsetattr(master_, TCSANOW, &t), 0);
-        ASSERT_EQ(tcgetattr(master_, &before_), 0);
-        close(slave);
-        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    }
+    void SetUp() override { ASSERT_TRUE(support::OpenCookedPty(master_, slave_path_, before_)); }
     void TearDown() override {
         link_.reset();
         driver_.reset();
