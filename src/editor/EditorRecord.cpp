@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/LittleEndian.h"
+
 namespace etacs::editor {
 
 namespace {
@@ -22,13 +24,6 @@ constexpr std::size_t kNumber = 68;
 constexpr std::size_t kPage = 69;
 constexpr std::size_t kSpareLink = 70;
 
-std::uint16_t Word(std::span<const std::uint8_t, kEditorRecordSize> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-void PutWord(std::array<std::uint8_t, kEditorRecordSize>& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<std::uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
 template <std::size_t N>
 void Take(std::span<const std::uint8_t, kEditorRecordSize> b, std::size_t at,
           std::array<std::uint8_t, N>& to) {
@@ -57,13 +52,13 @@ EditorRecord DecodeEditorRecord(std::span<const std::uint8_t, kEditorRecordSize>
     EditorRecord r;
     r.hot_key_char = b[kHotKeyChar];
     r.hot_key_scan = b[kHotKeyScan];
-    r.column = Word(b, kColumn);
-    r.row = Word(b, kRow);
+    r.column = platform::ReadWordLE(b, kColumn);
+    r.row = platform::ReadWordLE(b, kRow);
     r.label_length = b[kLabelLength];
     Take(b, kLabel, r.label_bytes);
     Take(b, kSpareData, r.spare_data);
     r.area = b[kArea];
-    r.address = Word(b, kAddress);
+    r.address = platform::ReadWordLE(b, kAddress);
     r.length = b[kLength];
     Take(b, kCharSet, r.char_set);
     r.no_click = b[kNoClick];
@@ -77,13 +72,13 @@ std::array<std::uint8_t, kEditorRecordSize> EncodeEditorRecord(const EditorRecor
     std::array<std::uint8_t, kEditorRecordSize> b{};
     b[kHotKeyChar] = r.hot_key_char;
     b[kHotKeyScan] = r.hot_key_scan;
-    PutWord(b, kColumn, r.column);
-    PutWord(b, kRow, r.row);
+    platform::WriteWordLE(b, kColumn, r.column);
+    platform::WriteWordLE(b, kRow, r.row);
     b[kLabelLength] = r.label_length;
     Put(b, kLabel, r.label_bytes);
     Put(b, kSpareData, r.spare_data);
     b[kArea] = r.area;
-    PutWord(b, kAddress, r.address);
+    platform::WriteWordLE(b, kAddress, r.address);
     b[kLength] = r.length;
     Put(b, kCharSet, r.char_set);
     b[kNoClick] = r.no_click;

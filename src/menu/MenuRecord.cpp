@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/LittleEndian.h"
+
 namespace etacs::menu {
 
 namespace {
@@ -18,13 +20,6 @@ constexpr std::size_t kHotLetter = 30;
 constexpr std::size_t kPosition = 31;
 constexpr std::size_t kSpare = 32;
 
-std::uint16_t Word(std::span<const std::uint8_t, kMenuRecordSize> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-void PutWord(std::array<std::uint8_t, kMenuRecordSize>& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<std::uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
 }  // namespace
 
 std::string MenuRecord::Text() const {
@@ -43,10 +38,10 @@ MenuRecord DecodeMenuRecord(std::span<const std::uint8_t, kMenuRecordSize> b) {
     MenuRecord r;
     r.hot_key_char = b[kHotKeyChar];
     r.hot_key_scan = b[kHotKeyScan];
-    r.column = Word(b, kColumn);
-    r.row = Word(b, kRow);
+    r.column = platform::ReadWordLE(b, kColumn);
+    r.row = platform::ReadWordLE(b, kRow);
     r.kind = b[kKind];
-    r.number = Word(b, kNumber);
+    r.number = platform::ReadWordLE(b, kNumber);
     r.text_length = b[kTextLength];
     std::copy_n(b.begin() + kText, kMenuTextMax, r.text_bytes.begin());
     r.hot_letter = b[kHotLetter];
@@ -59,10 +54,10 @@ std::array<std::uint8_t, kMenuRecordSize> EncodeMenuRecord(const MenuRecord& r) 
     std::array<std::uint8_t, kMenuRecordSize> b{};
     b[kHotKeyChar] = r.hot_key_char;
     b[kHotKeyScan] = r.hot_key_scan;
-    PutWord(b, kColumn, r.column);
-    PutWord(b, kRow, r.row);
+    platform::WriteWordLE(b, kColumn, r.column);
+    platform::WriteWordLE(b, kRow, r.row);
     b[kKind] = r.kind;
-    PutWord(b, kNumber, r.number);
+    platform::WriteWordLE(b, kNumber, r.number);
     b[kTextLength] = r.text_length;
     std::copy(r.text_bytes.begin(), r.text_bytes.end(), b.begin() + kText);
     b[kHotLetter] = r.hot_letter;
