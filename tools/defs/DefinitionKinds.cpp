@@ -12,6 +12,14 @@
 
 namespace etacs::defs {
 
+void CheckCompilesBack(Translation& t, std::span<const std::uint8_t> file,
+                       const Diagnostics& back_found, const std::vector<std::uint8_t>& again) {
+    if (!HasErrors(back_found) && std::equal(again.begin(), again.end(), file.begin(), file.end()))
+        return;
+    t.output.clear();
+    AddError(t.found, kNoEntry, "internal error: the source would not compile back to this file");
+}
+
 namespace {
 
 constexpr DefinitionKind kKinds[] = {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Diagnostics.h"
 
@@ -21,6 +22,12 @@ struct Translation {
     Diagnostics found;   // nothing is output when one is an error
     EntryNames names;    // how found names its entries
 };
+
+// The promise of decompile, kept by checking it: the decompiled source,
+// read back (back_found) and written again (again), must give file's very
+// bytes; otherwise t has no output and an internal error.
+void CheckCompilesBack(Translation& t, std::span<const std::uint8_t> file,
+                       const Diagnostics& back_found, const std::vector<std::uint8_t>& again);
 
 struct DefinitionKind {
     std::string_view name;       // as messages say it: "menu"

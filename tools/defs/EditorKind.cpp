@@ -37,16 +37,8 @@ Translation DecompileEditor(std::span<const std::uint8_t> file, std::string_view
                                  DecompiledHeader("Editor definition", file_name, t.names, rules));
     for (Diagnostic& d : rules) d.severity = Severity::Warning;
     t.found = std::move(rules);
-    // The promise of decompile, kept by checking it: the source compiles
-    // back to the very same bytes.
     const EditorSource back = ReadEditorSource(t.output);
-    const std::vector<std::uint8_t> again = WriteEditorFile(back.definition.list);
-    if (HasErrors(back.found) ||
-        !std::equal(again.begin(), again.end(), file.begin(), file.end())) {
-        t.output.clear();
-        AddError(t.found, kNoEntry,
-                 "internal error: the source would not compile back to this file");
-    }
+    CheckCompilesBack(t, file, back.found, WriteEditorFile(back.definition.list));
     return t;
 }
 

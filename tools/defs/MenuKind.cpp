@@ -36,16 +36,8 @@ Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view f
         WriteMenuSource(read.list, DecompiledHeader("Menu definition", file_name, t.names, rules));
     for (Diagnostic& d : rules) d.severity = Severity::Warning;
     t.found = std::move(rules);
-    // The promise of decompile, kept by checking it: the source compiles
-    // back to the very same bytes.
     const MenuSource back = ReadMenuSource(t.output);
-    const std::vector<std::uint8_t> again = WriteMenuFile(back.list);
-    if (HasErrors(back.found) ||
-        !std::equal(again.begin(), again.end(), file.begin(), file.end())) {
-        t.output.clear();
-        AddError(t.found, kNoEntry,
-                 "internal error: the source would not compile back to this file");
-    }
+    CheckCompilesBack(t, file, back.found, WriteMenuFile(back.list));
     return t;
 }
 
