@@ -2,6 +2,7 @@
 // A BIOS-style key buffer: (character, scan code) pairs. An extended key has
 // character 0 and is read as 0 followed by its scan code.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 
@@ -20,6 +21,11 @@ inline constexpr std::uint8_t Down = 80;
 inline constexpr std::uint8_t PgDn = 81;
 inline constexpr std::uint8_t Ins = 82;
 inline constexpr std::uint8_t Del = 83;
+
+// The scan codes of the letter keys, A to Z: what Alt+letter gives.
+inline constexpr std::array<std::uint8_t, 26> Letters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                         36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                         31, 20, 22, 47, 17, 45, 21, 44};
 }  // namespace scan
 
 class Keyboard {

@@ -14,10 +14,7 @@ constexpr std::uint8_t kDel = 0x7F;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
 
-// The scan codes of the letter keys, A to Z: what Alt+letter gives.
-constexpr std::array<std::uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                      31, 20, 22, 47, 17, 45, 21, 44};
+constexpr const auto& kLetterScan = scan::Letters;
 
 // One extended key in the four shift states an enhanced BIOS tells apart;
 // 0 where the BIOS gives no key.
@@ -86,8 +83,12 @@ constexpr std::array<std::uint8_t, 3> kButton = {mouse_button::Left, mouse_butto
                                                  mouse_button::Right};
 
 // Parameter and intermediate bytes, and the final byte, of a sequence.
-bool IsParameter(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
-bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool IsParameter(std::uint8_t b) {
+    return b >= 0x20 && b <= 0x3F;
+}
+bool IsFinal(std::uint8_t b) {
+    return b >= 0x40 && b <= 0x7E;
+}
 
 // The parameters of a sequence: an optional private marker (< = > ?) and
 // up to four decimal numbers separated by ';'. Anything else makes it
@@ -132,7 +133,9 @@ void TerminalInput::Feed(std::span<const std::uint8_t> bytes, std::int64_t now_u
     }
 }
 
-void TerminalInput::Tick(std::int64_t now_us) { Expire(now_us); }
+void TerminalInput::Tick(std::int64_t now_us) {
+    Expire(now_us);
+}
 
 std::int64_t TerminalInput::NextDueUs() const {
     return state_ == State::Ground ? kNever : last_us_ + kEscDelayUs;

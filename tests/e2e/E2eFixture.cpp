@@ -1,17 +1,16 @@
 #include "E2eFixture.h"
 
+#include <cctype>
 #include <cstdlib>
+
+#include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 
 namespace {
 // Alt+letter as the keyboard gives it: the letter key's scan code.
 std::uint8_t AltScan(char letter) {
-    static const std::string kKeys = "QWERTYUIOP ASDFGHJKL  ZXCVBNM";
-    const std::size_t i = kKeys.find(static_cast<char>(std::toupper(letter)));
-    if (i < 10) return static_cast<std::uint8_t>(16 + i);
-    if (i < 20) return static_cast<std::uint8_t>(30 + i - 11);
-    return static_cast<std::uint8_t>(44 + i - 22);
+    return platform::scan::Letters[static_cast<std::size_t>(std::toupper(letter) - 'A')];
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "Cp437Text.h"
+#include "platform/Keyboard.h"
 
 namespace etacs::defs {
 
@@ -25,10 +26,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Del", {0, 83}},
 };
 
-// The scan code of each letter key, A to Z: Alt+letter reports it.
-constexpr std::array<std::uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                      31, 20, 22, 47, 17, 45, 21, 44};
+constexpr const auto& kLetterScan = platform::scan::Letters;
 constexpr std::uint8_t kF1Scan = 59;
 constexpr int kFunctionKeys = 10;
 constexpr std::uint8_t kCtrlZ = 26;
