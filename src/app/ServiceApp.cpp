@@ -1,10 +1,5 @@
 #include "app/ServiceApp.h"
 
-#include <unistd.h>
-
-#include <array>
-#include <cstring>
-
 #include "app/Globals.h"
 #include "editor/Binding.h"
 #include "platform/DosFile.h"
@@ -20,18 +15,6 @@ constexpr const char* kEditorFile = "TYPEQ7R2.EDT";
 
 std::uint8_t AsciiUpper(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-bool Exists(const std::string& path) {
-    return access(platform::ResolveCaseInsensitive(path).c_str(), R_OK) == 0;
-}
-
-std::string ProgramFolder() {
-    std::array<char, 4096> buf{};
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return {};
-    std::string path(buf.data(), static_cast<std::size_t>(n));
-    return path.substr(0, path.find_last_of('/') + 1);
 }
 
 std::string IoReason(std::uint16_t result) {
@@ -51,10 +34,10 @@ std::string IoReason(std::uint16_t result) {
 }  // namespace
 
 std::string FindDefinitionFile(const std::string& name) {
-    const std::string candidates[] = {name, ProgramFolder() + name,
+    const std::string candidates[] = {name, platform::ProgramFolder() + name,
                                       std::string(ETACS_DATA_DIR) + "/" + name};
     for (const std::string& c : candidates)
-        if (Exists(c)) return c;
+        if (platform::FileReadable(c)) return c;
     return name;
 }
 

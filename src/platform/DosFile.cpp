@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <utility>
 
@@ -54,6 +55,18 @@ std::string ResolveCaseInsensitive(const std::string& path) {
     }
     closedir(dir);
     return found;
+}
+
+bool FileReadable(const std::string& path) {
+    return access(ResolveCaseInsensitive(path).c_str(), R_OK) == 0;
+}
+
+std::string ProgramFolder() {
+    std::array<char, 4096> buf{};
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    const std::string path(buf.data(), static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1);
 }
 
 InFile::~InFile() {

@@ -31,6 +31,13 @@ int DosErrorOf(int errno_value);
 // entry of its folder whose name matches it ignoring case, or path when none.
 std::string ResolveCaseInsensitive(const std::string& path);
 
+// True when path, or its case-insensitive match, can be opened for reading.
+bool FileReadable(const std::string& path);
+
+// The folder the running program was started from, with a trailing '/';
+// empty when the system does not say.
+std::string ProgramFolder();
+
 class InFile {
 public:
     InFile() = default;
