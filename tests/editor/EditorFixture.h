@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnTestFile.h"
 #include "TimedScript.h"
 #include "data/DataImage.h"
 #include "editor/Binding.h"
@@ -126,17 +127,8 @@ protected:
         return s;
     }
 
-    // ctest runs the tests of this file side by side: each has its own files.
-    static std::string OwnFile(const char* extension) {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return ::testing::TempDir() + "editor_test_" + std::to_string(getpid()) + "_" + name +
-               extension;
-    }
-
-    std::string menu_path = OwnFile(".mnu");
-    std::string edit_path = OwnFile(".edt");
+    std::string menu_path = support::OwnTestFile("editor_test", ".mnu");
+    std::string edit_path = support::OwnTestFile("editor_test", ".edt");
     platform::VirtualClock clock{0};
     platform::HeadlessPresenter presenter;
     platform::Pc pc;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "OwnTestFile.h"
 #include "TimedScript.h"
 #include "menu/MenuBar.h"
 #include "platform/Pc.h"
@@ -101,14 +102,7 @@ protected:
         return s;
     }
 
-    static std::string TestFileName() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return ::testing::TempDir() + "menu_test_" + std::to_string(getpid()) + "_" + name + ".mnu";
-    }
-
-    std::string path = TestFileName();
+    std::string path = support::OwnTestFile("menu_test", ".mnu");
     platform::VirtualClock clock{0};
     platform::HeadlessPresenter presenter;
     platform::Pc pc{presenter, clock, platform::CommandLine{}};
