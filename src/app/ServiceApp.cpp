@@ -156,10 +156,8 @@ void ServiceApp::ShowAbout() {
 
 void ServiceApp::WaitForAnyKey() {
     while (pc_.KeyPressed()) pc_.ReadKey();
-    while (!pc_.KeyPressed() && !Input->MouseButtonDown()) {
-        while (PollHandset()) {
-        }
-    }
+    ui::FreshInput input(*Input);
+    while (!pc_.KeyPressed() && !input.ButtonDown()) Drain();
     while (pc_.KeyPressed()) pc_.ReadKey();
 }
 
@@ -171,11 +169,9 @@ std::uint8_t ServiceApp::AskKey(std::string_view allowed, const ui::HotZoneList&
         return scan == 0 &&
                allowed.find(static_cast<char>(AsciiUpper(ch))) != std::string_view::npos;
     };
+    ui::FreshInput input(*Input);
     for (;;) {
-        while (!Input->PollInput(ch, scan, zones)) {
-            while (PollHandset()) {
-            }
-        }
+        while (!input.Poll(ch, scan, zones)) Drain();
         if (is_allowed()) break;
         if (HandleMenuKey(ch, scan, false)) break;
     }

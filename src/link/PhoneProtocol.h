@@ -82,6 +82,10 @@ public:
     void PackFrame(const std::uint8_t* source, std::array<std::uint8_t, 256>& frame,
                    std::uint16_t count) const;
 
+    // Applies every display byte that has come, as each wait for the user
+    // does between two looks at the keyboard.
+    void Drain();
+
 private:
     bool ReadTypeCode(std::uint16_t ticks);
     bool StartRead();
@@ -89,7 +93,6 @@ private:
     bool StartTransfer(std::uint8_t command);
     bool ReceiveFrame();
     bool SendFrame();
-    void Drain();
     void LeaveTestMode(const std::uint8_t* keys, std::size_t count);
     std::uint16_t TickWord();
     bool Nibbles() const { return NibbleMode == 1; }

@@ -27,7 +27,6 @@ static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YE
                   COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7,
               "Palette numbers colours as curses does");
 
-constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::uint8_t kNoticeAttr = 0x07;
 
 // ncursesw draws box drawing and the CP437 glyphs only under a UTF-8
@@ -64,6 +63,11 @@ attr_t CursesAttributes(const TerminalColour& look) {
     if (look.bold) attrs |= A_BOLD;
     if (look.reverse) attrs |= A_REVERSE;
     if (look.underline) attrs |= A_UNDERLINE;
+    // The terminal blinks the cell itself. Blanking the glyphs on a timer
+    // here would leave the text off the screen half of the time, and a
+    // screen looked at (or captured) once a second could show an error box
+    // without its message for as long as it stays open.
+    if (look.blink) attrs |= A_BLINK;
     return attrs;
 }
 
@@ -177,22 +181,9 @@ void TerminalPresenter::AddPollFds(std::vector<pollfd>& fds) {
     if (active_ && !suspended_) fds.push_back({in_fd_, POLLIN, 0});
 }
 
-std::int64_t TerminalPresenter::NextDueUs() const {
-    if (!blinking_) return kNever;
-    // Blinking has just begun and Service has not yet had a time to count from.
-    return blink_due_us_ == kNever ? 0 : blink_due_us_;
-}
-
 bool TerminalPresenter::Service(std::int64_t now_us) {
     if (!active_ || suspended_) return false;
-    const bool got_input = ReadInput(now_us);
-    if (blinking_) {
-        if (blink_due_us_ == kNever)
-            blink_due_us_ = now_us + kBlinkHalfPeriodUs;
-        else if (now_us >= blink_due_us_)
-            ToggleBlink(now_us);
-    }
-    return got_input;
+    return ReadInput(now_us);
 }
 
 bool TerminalPresenter::ReadInput(std::int64_t now_us) {
@@ -243,7 +234,6 @@ void TerminalPresenter::Present() {
         drawn_ = cells_;
     }
     full_repaint_ = false;
-    UpdateBlinking();
     PlaceCursor();
     Flush();
 }
@@ -267,8 +257,8 @@ void TerminalPresenter::DrawCell(int index) {
     const bool pointer = pointer_.visible && index == pointer_.row * kColumns + pointer_.column;
     const TerminalColour look =
         MapAttribute(pointer ? PointerAttribute(cell.attr) : cell.attr, colours_);
-    const bool blank = look.hidden || (look.blink && !blink_on_);
-    const wchar_t text[2] = {static_cast<wchar_t>(blank ? U' ' : Cp437ToUnicode(cell.ch)), L'\0'};
+    const wchar_t text[2] = {static_cast<wchar_t>(look.hidden ? U' ' : Cp437ToUnicode(cell.ch)),
+                             L'\0'};
     cchar_t glyph;
     setcchar(&glyph, text, CursesAttributes(look), PairNumber(look.fg, look.bg, colours_), nullptr);
     // The n-form neither moves the cursor nor wraps, so the bottom-right
@@ -306,27 +296,6 @@ void TerminalPresenter::PlaceCursor() {
 void TerminalPresenter::Flush() {
     wnoutrefresh(stdscr);
     doupdate();
-}
-
-void TerminalPresenter::UpdateBlinking() {
-    const bool any = fits_ && std::any_of(cells_.begin(), cells_.end(), [](const Cell& cell) {
-                         return (cell.attr & kBlinkBit) != 0;
-                     });
-    if (any == blinking_) return;
-    blinking_ = any;
-    blink_due_us_ = kNever;
-    // The next blinking text starts with its glyphs showing.
-    if (!any) blink_on_ = true;
-}
-
-void TerminalPresenter::ToggleBlink(std::int64_t now_us) {
-    blink_on_ = !blink_on_;
-    blink_due_us_ = now_us + kBlinkHalfPeriodUs;
-    for (int i = 0; i < kColumns * kRows; ++i) {
-        if (cells_[static_cast<std::size_t>(i)].attr & kBlinkBit) DrawCell(i);
-    }
-    PlaceCursor();
-    Flush();
 }
 
 }  // namespace etacs::platform

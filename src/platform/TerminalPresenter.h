@@ -19,9 +19,6 @@ namespace etacs::platform {
 
 class TerminalPresenter final : public Presenter {
 public:
-    // Blinking cells change between glyph and blank this often.
-    static constexpr std::int64_t kBlinkHalfPeriodUs = 500'000;
-
     // Takes the terminal on standard input and output.
     // Throws std::runtime_error when curses cannot use it.
     TerminalPresenter();
@@ -41,7 +38,6 @@ public:
     void Shutdown() override;
 
     void AddPollFds(std::vector<pollfd>& fds) override;
-    std::int64_t NextDueUs() const override;
     bool Service(std::int64_t now_us) override;
 
 private:
@@ -61,8 +57,6 @@ private:
     void DrawNotice();
     void PlaceCursor();
     void Flush();
-    void UpdateBlinking();
-    void ToggleBlink(std::int64_t now_us);
 
     int in_fd_;
     TerminalRestore restore_;
@@ -87,10 +81,6 @@ private:
     int cols_ = 0;
     bool fits_ = false;
     int cursor_level_ = -1;  // as last given to curs_set; -1 unknown
-
-    bool blinking_ = false;  // blinking cells are on the screen
-    bool blink_on_ = true;   // their glyphs are showing
-    std::int64_t blink_due_us_ = kNever;
 };
 
 }  // namespace etacs::platform

@@ -108,6 +108,18 @@ bool InputDevice::PollInput(std::uint8_t& ch, std::uint8_t& scan, const HotZoneL
     return false;
 }
 
+bool FreshInput::Poll(std::uint8_t& ch, std::uint8_t& scan, const HotZoneList& zones) {
+    static const HotZoneList kNoZones;
+    if (stale_) stale_ = input_.MouseButtonDown();
+    return input_.PollInput(ch, scan, stale_ ? kNoZones : zones);
+}
+
+bool FreshInput::ButtonDown() {
+    const bool down = input_.MouseButtonDown();
+    if (!down) stale_ = false;
+    return down && !stale_;
+}
+
 void InputDevice::ShowTextCursor() {
     platform::Console& screen = pc_.Screen();
     screen.SetCursorShape(screen.StartMode() == platform::VideoMode::Monochrome ? kMonoCursor

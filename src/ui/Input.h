@@ -60,6 +60,25 @@ private:
     MouseState mouse_;
 };
 
+// The input of one wait for the user's answer. A button already down when
+// the wait begins belongs to the click that led to it (a button of the box
+// before, a menu item): it answers nothing until it has been released and
+// pressed again, so that one click never answers two questions. Keys are
+// taken as they come.
+class FreshInput {
+public:
+    explicit FreshInput(InputDevice& input) : input_(input), stale_(input.MouseButtonDown()) {}
+
+    // PollInput, the zones passed over while the stale button is held.
+    bool Poll(std::uint8_t& ch, std::uint8_t& scan, const HotZoneList& zones);
+    // A button pressed since the wait began is down.
+    bool ButtonDown();
+
+private:
+    InputDevice& input_;
+    bool stale_;
+};
+
 // Set by the input start-up, cleared by its exit step.
 extern InputDevice* SystemInput;
 

@@ -171,3 +171,45 @@ TEST_F(ServiceAppTest, DispatchActsOnTheChoiceAndResetsItAsTheTableSays) {
 
 }  // namespace
 }  // namespace etacs::app
+
+namespace etacs::app {
+namespace {
+
+// The click that led to a wait is still held when the wait begins: it
+// answers nothing until released and pressed again. A key answers at once.
+TEST_F(ServiceAppTest, AButtonHeldWhenAWaitBeginsEndsItOnlyOncePressedAgain) {
+    pc.Pointer().Report(40, 12, 1);
+    std::size_t open_while_held = 0;
+    script.At(300 * kMs, [&] { open_while_held = display.OpenWindowCount(); });
+    script.At(400 * kMs, [this] { pc.Pointer().Report(40, 12, 0); });
+    script.At(600 * kMs, [this] { pc.Pointer().Report(40, 12, 1); });
+    app->ShowError(25);
+    EXPECT_EQ(open_while_held, 1u) << "the held button closed the error box";
+    EXPECT_GE(clock.NowUs(), 600 * kMs);
+
+    // A click on a zone of the question that follows, with the button
+    // still down from the one before, is not an answer either.
+    ui::HotZoneList zones;
+    dialogs.AddYesNoZones(zones, true);
+    const ui::FrameWindow& box = dialogs[ui::Dialog::Confirm];
+    const auto yes_col = static_cast<std::uint16_t>(box.Left + 3);
+    const auto yes_row = static_cast<std::uint16_t>(box.Top + 5);
+    pc.Pointer().Report(yes_col, yes_row, 1);
+    const std::int64_t asked = clock.NowUs();
+    script.At(asked + 300 * kMs, [&] { pc.Pointer().Report(yes_col, yes_row, 0); });
+    script.At(asked + 500 * kMs, [&] { pc.Pointer().Report(yes_col, yes_row, 1); });
+    EXPECT_EQ(app->AskKey("\x1BNY", zones), 'Y');
+    EXPECT_GE(clock.NowUs(), asked + 500 * kMs);
+    pc.Pointer().Report(yes_col, yes_row, 0);
+
+    // A key ends a wait whatever the button does.
+    pc.Pointer().Report(40, 12, 1);
+    const std::int64_t held = clock.NowUs();
+    KeyAt((held + 200 * kMs) / kMs, 'q');
+    app->WaitForAnyKey();
+    EXPECT_LT(clock.NowUs(), held + 400 * kMs);
+    pc.Pointer().Report(40, 12, 0);
+}
+
+}  // namespace
+}  // namespace etacs::app

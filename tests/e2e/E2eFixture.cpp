@@ -27,6 +27,10 @@ std::string ScreenScript::ScreenText() {
 bool ScreenScript::Service(std::int64_t now_us) {
     now_us_ = now_us;
     if (bailing_) {
+        // A wait that drops the keys it finds must not be fed faster than
+        // time passes, or it never ends.
+        if (now_us < bail_due_us_) return false;
+        bail_due_us_ = now_us + kCheckEveryUs;
         // Whatever is open: close it, then choose the exit entry.
         pc_.Keys().Push(27);
         pc_.Keys().PushExtended(AltScan('X'));

@@ -63,6 +63,7 @@ private:
     std::int64_t step_since_us_ = -1;
     std::int64_t seen_at_us_ = -1;
     bool bailing_ = false;
+    std::int64_t bail_due_us_ = 0;
     std::string failure_;
 };
 

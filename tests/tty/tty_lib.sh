@@ -3,11 +3,17 @@
 # screen, and the checks of the terminal once the program is gone.
 #
 # The sourcing script sets TEST_NAME and BINARY (an absolute path) first,
-# and TTY_COM1 when COM1 should be anything but "none". Every session of the
-# server gets the server's environment, so the ports are chosen here, once.
+# and TTY_COM1 (TTY_COM2) when COM1 (COM2) should be anything but "none".
+# Every session of the server gets the server's environment, so the ports
+# are chosen here, once. The sessions start in a folder of their own that
+# holds the configuration the build ships (TTY_CONFIG), as a technician's
+# job folder does.
 # shellcheck shell=bash
 
 WORK=$(mktemp -d)
+if [[ -n ${TTY_CONFIG:-} ]]; then
+    cp "$TTY_CONFIG" "$WORK/TYPEQ7R2.CNF" || { echo "$TEST_NAME: no $TTY_CONFIG" >&2; exit 1; }
+fi
 SOCKET="etacs-$TEST_NAME-$$"
 TIME_LIMIT_S=10
 SHADE=$'\u2593'
@@ -17,7 +23,7 @@ export LC_ALL=C.UTF-8  # ${#row} counts characters, not bytes
 
 tmx() {
     env -i PATH="$PATH" HOME="$WORK" TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-        ETACS_COM1="${TTY_COM1:-none}" ETACS_COM2=none tmux -u -L "$SOCKET" -f /dev/null "$@"
+        ETACS_COM1="${TTY_COM1:-none}" ETACS_COM2="${TTY_COM2:-none}" tmux -u -L "$SOCKET" -f /dev/null "$@"
 }
 
 cleanup() {
