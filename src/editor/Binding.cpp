@@ -31,11 +31,9 @@ void BindEditorFields(FieldEditor& editor, data::DataImage& image) {
         FieldEditor::Bind(f, nullptr);
         std::uint16_t base = 0;
         const std::span<std::uint8_t> bytes = AreaBytes(image, f.Area, base);
-        if (bytes.empty() || !f.Kind || f.Address < base) continue;
-        const std::size_t offset = f.Address - base;
-        const std::size_t covered = BytesCovered(*f.Kind, f.Length);
-        if (offset >= bytes.size() || covered > bytes.size() - offset) continue;
-        FieldEditor::Bind(f, bytes.data() + offset);
+        if (bytes.empty() || !f.Kind) continue;
+        const auto offset = OffsetInArea(*f.Kind, f.Length, f.Address, base, bytes.size());
+        if (offset) FieldEditor::Bind(f, bytes.data() + *offset);
     }
 }
 

@@ -12,12 +12,6 @@ constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kFirstTypeable = 32;
-constexpr std::uint8_t kLastTypeable = 167;
-
-std::uint8_t AsciiUpper(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
 }  // namespace
 
 // The value inverted on the window's colours: white on blue there; black on
@@ -83,8 +77,9 @@ bool FieldEditor::ApplyKey(EditorField& f, std::uint8_t ch, int& pos, std::uint8
         DrawValue(f);
         return true;
     }
-    if (ch < kFirstTypeable || ch > kLastTypeable) return false;
-    const std::uint8_t c = AsciiUpper(ch);
+    const std::optional<std::uint8_t> typed = TypedChar(ch);
+    if (!typed) return false;
+    const std::uint8_t c = *typed;
     if (!InSet(f.Chars, c)) {
         screen_.Write(kBell);
         return false;

@@ -60,31 +60,14 @@ void FieldEditor::DrawLabel(const EditorField& f) {
 void FieldEditor::DrawValue(const EditorField& f) {
     if (!f.Data || !f.Kind) return;
     screen_.GotoXY(ValueColumn(f), f.Row);
-    const FieldKind kind = *f.Kind;
-    if (kind == FieldKind::HexByte || kind == FieldKind::HexWord) {
-        for (std::size_t i = 0; i < BytesCovered(kind, f.Length); ++i) {
-            screen_.Write(DecodeFieldValue(static_cast<std::uint8_t>(f.Data[i] >> 4), kind));
-            screen_.Write(DecodeFieldValue(static_cast<std::uint8_t>(f.Data[i] & 0x0F), kind));
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < f.Length; ++i) screen_.Write(DecodeFieldValue(f.Data[i], kind));
+    const std::span<const std::uint8_t> bytes(f.Data, BytesCovered(*f.Kind, f.Length));
+    // Character by character: a value's text is glyphs, never commands.
+    for (char c : ShownValue(*f.Kind, bytes)) screen_.Write(static_cast<std::uint8_t>(c));
 }
 
 void FieldEditor::StoreChar(EditorField& f, std::uint8_t pos, std::uint8_t c) {
-    if (!f.Data || !f.Kind || pos >= f.Length) return;
-    const FieldKind kind = *f.Kind;
-    const std::uint8_t v = EncodeFieldChar(c, kind);
-    if (kind == FieldKind::HexByte || kind == FieldKind::HexWord) {
-        const std::size_t byte = pos / 2;
-        // A hexadecimal byte has two positions, a word four.
-        if (byte >= BytesCovered(kind, f.Length)) return;
-        std::uint8_t& b = f.Data[byte];
-        b = pos % 2 == 0 ? static_cast<std::uint8_t>((b & 0x0F) | v << 4)
-                         : static_cast<std::uint8_t>((b & 0xF0) | (v & 0x0F));
-        return;
-    }
-    f.Data[pos] = v;
+    if (!f.Data || !f.Kind) return;
+    StoreTypedChar(*f.Kind, f.Length, {f.Data, BytesCovered(*f.Kind, f.Length)}, pos, c);
 }
 
 void FieldEditor::OpenEditorWindow() {

@@ -7,6 +7,8 @@ namespace etacs::editor {
 
 namespace {
 constexpr std::uint8_t kUnknownChar = 168;  // an inverted question mark
+constexpr std::uint8_t kFirstTypeable = 32;
+constexpr std::uint8_t kLastTypeable = 167;
 constexpr std::uint8_t kShade = 177;
 constexpr std::uint8_t kARing = 143, kAUmlaut = 142, kOUmlaut = 153, kUUmlaut = 154;
 
@@ -216,6 +218,53 @@ std::uint8_t DecodeFieldValue(std::uint8_t value, FieldKind kind) {
     }
     if (!IsDigitKind(kind) || value > 15) return kUnknownChar;
     return static_cast<std::uint8_t>(value < 10 ? '0' + value : 'A' + value - 10);
+}
+
+std::optional<std::uint8_t> TypedChar(std::uint8_t key) {
+    if (key < kFirstTypeable || key > kLastTypeable) return std::nullopt;
+    return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+std::string ShownValue(FieldKind kind, std::span<const std::uint8_t> bytes) {
+    std::string shown;
+    const bool hex = kind == FieldKind::HexByte || kind == FieldKind::HexWord;
+    for (std::uint8_t b : bytes) {
+        if (hex) {
+            shown += static_cast<char>(DecodeFieldValue(static_cast<std::uint8_t>(b >> 4), kind));
+            shown += static_cast<char>(DecodeFieldValue(static_cast<std::uint8_t>(b & 0x0F), kind));
+        } else {
+            shown += static_cast<char>(DecodeFieldValue(b, kind));
+        }
+    }
+    return shown;
+}
+
+bool StoreTypedChar(FieldKind kind, std::uint8_t length, std::span<std::uint8_t> bytes,
+                    std::size_t pos, std::uint8_t c) {
+    if (pos >= length) return false;
+    const std::uint8_t v = EncodeFieldChar(c, kind);
+    if (kind != FieldKind::HexByte && kind != FieldKind::HexWord) {
+        if (pos >= bytes.size()) return false;
+        bytes[pos] = v;
+        return true;
+    }
+    // A hexadecimal byte has two positions, a word four; a longer field's
+    // positions past its bytes store nothing.
+    const std::size_t byte = pos / 2;
+    if (byte >= bytes.size()) return false;
+    std::uint8_t& b = bytes[byte];
+    b = pos % 2 == 0 ? static_cast<std::uint8_t>((b & 0x0F) | v << 4)
+                     : static_cast<std::uint8_t>((b & 0xF0) | (v & 0x0F));
+    return true;
+}
+
+std::optional<std::size_t> OffsetInArea(FieldKind kind, std::uint8_t length, std::uint16_t address,
+                                        std::uint16_t base, std::size_t size) {
+    if (address < base) return std::nullopt;
+    const std::size_t offset = address - base;
+    const std::size_t covered = BytesCovered(kind, length);
+    if (offset >= size || covered > size - offset) return std::nullopt;
+    return offset;
 }
 
 }  // namespace etacs::editor

@@ -3,18 +3,29 @@
 // messages of a translation as the tool would print them.
 
 #include <cstdint>
+#include <fstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DataKind.h"
 #include "EditorKind.h"
+#include "EditorSource.h"
 #include "MenuKind.h"
 
 namespace etacs::defs::test {
 
 inline std::vector<std::uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
+}
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 inline std::string Messages(const Translation& t, Severity severity,
@@ -44,6 +55,27 @@ inline Translation CompileEditorText(const std::string& source, bool unchecked =
 
 inline Translation DecompileEditorFile(const std::vector<std::uint8_t>& file) {
     return DecompileEditor(file, "TEST.EDT");
+}
+
+// The fields of the shipped editor, from its source, in the program's order.
+inline const EditorFields& ShippedEditorFields() {
+    static const EditorFields fields{
+        ReadEditorSource(ReadText(ETACS_EDITOR_SOURCE)).definition.list, "TYPEQ7R2.EDT"};
+    return fields;
+}
+
+inline Translation CompileDataText(const std::string& source,
+                                   const EditorFields& editor = ShippedEditorFields()) {
+    return CompileData(source, CompileOptions{false, &editor});
+}
+
+inline Translation DecompileDataFile(const std::vector<std::uint8_t>& file,
+                                     const EditorFields& editor = ShippedEditorFields()) {
+    return DecompileData(file, "TEST.CNF", DecompileOptions{&editor});
+}
+
+inline std::string DataMessages(const Translation& t) {
+    return Messages(t, Severity::Error, "data.toml");
 }
 
 // Files of whole records whose bytes are mostly small values, so that

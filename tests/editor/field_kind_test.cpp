@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editor/FieldKind.h"
 
 namespace etacs::editor {
@@ -93,6 +95,60 @@ TEST(FieldKindTest, BytesCovered) {
     EXPECT_EQ(BytesCovered(FieldKind::HexByte, 2), 1u);
     EXPECT_EQ(BytesCovered(FieldKind::HexWord, 4), 2u);
     EXPECT_EQ(BytesCovered(FieldKind::NameText, 10), 10u);
+}
+
+TEST(FieldKindTest, AValueIsShownAndTypedPositionByPosition) {
+    struct Case {
+        FieldKind kind;
+        std::uint8_t length;
+        std::vector<std::uint8_t> bytes;
+        std::string shown;
+        std::size_t pos;
+        std::uint8_t typed;
+        std::vector<std::uint8_t> stored;  // empty: the position stores nothing
+    };
+    const Case cases[] = {
+        {FieldKind::HexByte, 2, {0x3C}, "3C", 0, 'A', {0xAC}},
+        {FieldKind::HexByte, 2, {0x3C}, "3C", 1, 'F', {0x3F}},
+        {FieldKind::HexByte, 3, {0x3C}, "3C", 2, 'F', {}},
+        {FieldKind::HexWord, 4, {0x12, 0xAB}, "12AB", 3, '0', {0x12, 0xA0}},
+        {FieldKind::Decimal,
+         3,
+         {1, 0x1F, 9},
+         "1\xA8"
+         "9",
+         1,
+         '5',
+         {1, 5, 9}},
+        {FieldKind::Decimal, 3, {1, 2, 3}, "123", 3, '5', {}},
+        {FieldKind::YesNo, 1, {5}, "N", 0, 'Y', {12}},
+        {FieldKind::NameText, 2, {17, 95}, "A\xB1", 1, 0x8F, {17, 44}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShownValue(c.kind, c.bytes), c.shown) << KindName(c.kind);
+        std::vector<std::uint8_t> bytes = c.bytes;
+        EXPECT_EQ(StoreTypedChar(c.kind, c.length, bytes, c.pos, c.typed), !c.stored.empty())
+            << KindName(c.kind) << " " << c.pos;
+        EXPECT_EQ(bytes, c.stored.empty() ? c.bytes : c.stored) << KindName(c.kind);
+    }
+}
+
+TEST(FieldKindTest, KeysAreTypedUpperCasedAndOnlyFromSpaceTo167) {
+    EXPECT_EQ(TypedChar('y'), 'Y');
+    EXPECT_EQ(TypedChar('Y'), 'Y');
+    EXPECT_EQ(TypedChar(' '), ' ');
+    EXPECT_EQ(TypedChar(0x84), 0x84);  // ä stays ä, which no set holds
+    EXPECT_EQ(TypedChar(167), 167);
+    EXPECT_EQ(TypedChar(168), std::nullopt);
+    EXPECT_EQ(TypedChar(31), std::nullopt);
+}
+
+TEST(FieldKindTest, AFieldBindsOnlyWhenAllItsBytesAreInTheArea) {
+    EXPECT_EQ(OffsetInArea(FieldKind::HexWord, 4, 0x2E8C, 0x2E40, 78), 76u);
+    EXPECT_EQ(OffsetInArea(FieldKind::HexWord, 4, 0x2E8D, 0x2E40, 78), std::nullopt);
+    EXPECT_EQ(OffsetInArea(FieldKind::NameText, 10, 0x2E84, 0x2E40, 78), 68u);
+    EXPECT_EQ(OffsetInArea(FieldKind::NameText, 10, 0x2E85, 0x2E40, 78), std::nullopt);
+    EXPECT_EQ(OffsetInArea(FieldKind::Bit, 1, 0x2E3F, 0x2E40, 78), std::nullopt);
 }
 
 }  // namespace

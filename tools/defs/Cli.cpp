@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "DataKind.h"
 #include "DefinitionKinds.h"
+#include "EditorFile.h"
 #include "FileIo.h"
 
 namespace etacs::defs {
@@ -13,35 +15,54 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-bool TakeOutput(std::span<const std::string_view> args, std::size_t& i, Command& c,
-                std::string& error) {
+// The value of a switch that takes a file name, as "--name=FILE" or as the
+// next word.
+bool TakeFileName(std::span<const std::string_view> args, std::size_t& i, std::string_view name,
+                  std::string_view what, std::optional<std::string>& to, std::string& error) {
     const std::string_view arg = args[i];
+    const std::string joined = "--" + std::string(name) + "=";
     std::string_view value;
-    if (arg.rfind("--output=", 0) == 0) {
-        value = arg.substr(9);
+    if (arg.rfind(joined, 0) == 0) {
+        value = arg.substr(joined.size());
     } else if (i + 1 < args.size()) {
         value = args[++i];
     } else {
         error = std::string(arg) + " needs a file name";
         return false;
     }
-    if (c.output || value.empty()) {
-        error = c.output ? "more than one output file" : "empty output file name";
+    if (to || value.empty()) {
+        error = to ? "more than one " + std::string(what) : "empty " + std::string(what) + " name";
         return false;
     }
-    c.output = std::string(value);
+    to = std::string(value);
     return true;
 }
 
-// "*.MNU or *.EDT"
+bool IsSwitch(std::string_view arg, std::string_view shorter, std::string_view name) {
+    return arg == shorter || arg == "--" + std::string(name) ||
+           arg.rfind("--" + std::string(name) + "=", 0) == 0;
+}
+
+// "*.MNU or *.EDT": the extensions that tell a kind whose content does not.
 std::string ExtensionList() {
+    std::vector<std::string> patterns;
+    for (const DefinitionKind& kind : DefinitionKinds())
+        if (kind.record_size != 0) patterns.push_back(ExtensionPatterns(kind));
     std::string list;
-    const auto kinds = DefinitionKinds();
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        list += k == 0 ? "" : k + 1 == kinds.size() ? " or " : ", ";
-        list += "*" + std::string(kinds[k].extension);
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        list += k == 0 ? "" : k + 1 == patterns.size() ? " or " : ", ";
+        list += patterns[k];
     }
     return list;
+}
+
+// The editor definition, for a kind that uses one; false when it is needed
+// and cannot be loaded.
+bool LoadEditorFor(const DefinitionKind& kind, const Command& c,
+                   std::optional<EditorFields>& editor, std::ostream& err) {
+    if (!kind.uses_editor) return true;
+    editor = LoadEditorFields(c.editor.value_or(FindShippedEditorFile()), err);
+    return editor.has_value();
 }
 
 void Report(std::ostream& err, std::string_view file, const Translation& t) {
@@ -82,12 +103,15 @@ int Compile(const Command& c, std::ostream& out, std::ostream& err) {
     const DefinitionKind& claimed = KindOfSource(text);
     const DefinitionKind* kind = c.output ? KindOfBinaryName(*c.output) : nullptr;
     if (kind && kind != &claimed && claimed.is_source(text)) {
-        err << c.input << ": holds " << claimed.name << " definitions, but " << *c.output
-            << " names " << kind->name << " definitions (*" << kind->extension << ")\n";
+        err << c.input << ": holds " << claimed.contents << ", but " << *c.output << " names "
+            << kind->contents << " (" << ExtensionPatterns(*kind) << ")\n";
         return kFailed;
     }
     if (!kind) kind = &claimed;
-    const Translation t = kind->compile(text, CompileOptions{c.unchecked});
+    std::optional<EditorFields> editor;
+    if (!LoadEditorFor(*kind, c, editor, err)) return kFailed;
+    const Translation t =
+        kind->compile(text, CompileOptions{c.unchecked, editor ? &*editor : nullptr});
     Report(err, c.input, t);
     if (HasErrors(t.found)) return kFailed;
     return Emit(c, t.output, out, err);
@@ -117,7 +141,12 @@ int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
     const std::string_view name = slash == std::string::npos
                                       ? std::string_view(c.input)
                                       : std::string_view(c.input).substr(slash + 1);
-    const Translation t = kind->decompile({data, bytes.size()}, name);
+    // A file that is none of the kind's has no fields to look for.
+    std::optional<EditorFields> editor;
+    if (kind->is_good_file({data, bytes.size()}) && !LoadEditorFor(*kind, c, editor, err))
+        return kFailed;
+    const Translation t =
+        kind->decompile({data, bytes.size()}, name, DecompileOptions{editor ? &*editor : nullptr});
     Report(err, c.input, t);
     if (HasErrors(t.found)) return kFailed;
     return Emit(c, t.output, out, err);
@@ -132,8 +161,12 @@ ParsedCommand ParseCommand(std::span<const std::string_view> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") return {Command{}, ""};
-        if (arg == "-o" || arg == "--output" || arg.rfind("--output=", 0) == 0) {
-            if (!TakeOutput(args, i, c, error)) return {std::nullopt, error};
+        if (IsSwitch(arg, "-o", "output")) {
+            if (!TakeFileName(args, i, "output", "output file", c.output, error))
+                return {std::nullopt, error};
+        } else if (IsSwitch(arg, "--editor", "editor")) {
+            if (!TakeFileName(args, i, "editor", "editor file", c.editor, error))
+                return {std::nullopt, error};
         } else if (arg == "--unchecked") {
             c.unchecked = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -177,8 +210,8 @@ namespace etacs::defs {
 const char* UsageText() {
     return R"(etacs-defs: the service program's definition files from readable sources, and back.
 
-  etacs-defs compile SOURCE [-o FILE] [--unchecked]
-  etacs-defs decompile FILE [-o SOURCE]
+  etacs-defs compile SOURCE [-o FILE] [--unchecked] [--editor EDITOR]
+  etacs-defs decompile FILE [-o SOURCE] [--editor EDITOR]
   etacs-defs --help
 
 compile     reads a TOML source and writes the binary file. Every rule the
@@ -197,6 +230,10 @@ decompile   reads a binary file and writes a source that compiles back to
   --unchecked
             compile without checking the rules, as "unchecked = true" in the
             source does. Every value must still fit its field.
+  --editor EDITOR, --editor=EDITOR
+            the editor definition whose fields a data file's source names;
+            without it, TYPEQ7R2.EDT as the program finds it: in the current
+            folder, beside etacs-defs, or in the installed data folder.
 
 Kinds of file, told by the binary file's extension, or else by the content:
   menu      *.MNU, records of 38 bytes; source: [[menu]] tables, each with
@@ -209,7 +246,15 @@ Kinds of file, told by the binary file's extension, or else by the content:
             (kind = "HexByte"); the raw fields char_set, raw_length,
             label_tail, spare_after_label and spare_at_end keep bytes that a
             well-formed file does not have.
-  defs/README.md describes every field of both.
+  data      the configuration (TYPEQ7R2.CNF), station data (*.SAV) and radio
+            parameters (RADPQ7R2.SAV), told by their identification, whatever
+            their name; source: kind = "configuration", "station" or "radio",
+            and [[area]] tables, each with its bytes as a hex dump and
+            [[area.page]] tables holding the editor's fields of the area,
+            { label = "Own number", value = "A4A1234567" }, each value as the
+            editor shows it. A value changes the bytes only where it differs
+            from what they show; trailing keeps bytes after the data.
+  defs/README.md describes every field of all three.
 
 Exit status: 0 done; 1 the input is wrong, or a file cannot be read or
 written; 2 the command line is wrong.

@@ -15,6 +15,7 @@ struct Command {
     Verb verb = Verb::Help;
     std::string input;
     std::optional<std::string> output;  // nothing or "-": standard output
+    std::optional<std::string> editor;  // for a data file; nothing: the program's own
     bool unchecked = false;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "DataKind.h"
+#include "DataSource.h"
 #include "EditorKind.h"
 #include "EditorSource.h"
 #include "MenuKind.h"
@@ -22,11 +24,28 @@ void CheckCompilesBack(Translation& t, std::span<const std::uint8_t> file,
 
 namespace {
 
+constexpr std::string_view kMenuExtensions[] = {".MNU"};
+constexpr std::string_view kEditorExtensions[] = {".EDT"};
+// The program saves station data and radio parameters as .SAV and loads a
+// configuration from .CNF; which of the three a file is, its
+// identification says.
+constexpr std::string_view kDataExtensions[] = {".CNF", ".SAV"};
+
 constexpr DefinitionKind kKinds[] = {
-    {"menu", ".MNU", menu::kMenuRecordSize, IsMenuSourceText, CompileMenu, DecompileMenu,
+    {"menu", "menu definitions", kMenuExtensions, menu::kMenuRecordSize, false, IsMenuSourceText,
+     CompileMenu,
+     [](std::span<const std::uint8_t> file, std::string_view name, const DecompileOptions&) {
+         return DecompileMenu(file, name);
+     },
      IsGoodMenuFile},
-    {"editor", ".EDT", editor::kEditorRecordSize, IsEditorSourceText, CompileEditor,
-     DecompileEditor, IsGoodEditorFile},
+    {"editor", "editor definitions", kEditorExtensions, editor::kEditorRecordSize, false,
+     IsEditorSourceText, CompileEditor,
+     [](std::span<const std::uint8_t> file, std::string_view name, const DecompileOptions&) {
+         return DecompileEditor(file, name);
+     },
+     IsGoodEditorFile},
+    {"data", "telephone data", kDataExtensions, 0, true, IsDataSourceText, CompileData,
+     DecompileData, StartsAsDataFile},
 };
 
 }  // namespace
@@ -44,9 +63,19 @@ bool HasExtension(std::string_view path, std::string_view extension) {
     });
 }
 
+std::string ExtensionPatterns(const DefinitionKind& kind) {
+    std::string list;
+    for (std::size_t k = 0; k < kind.extensions.size(); ++k) {
+        list += k == 0 ? "" : k + 1 == kind.extensions.size() ? " or " : ", ";
+        list += "*" + std::string(kind.extensions[k]);
+    }
+    return list;
+}
+
 const DefinitionKind* KindOfBinaryName(std::string_view path) {
     for (const DefinitionKind& kind : kKinds) {
-        if (HasExtension(path, kind.extension)) return &kind;
+        for (std::string_view extension : kind.extensions)
+            if (HasExtension(path, extension)) return &kind;
     }
     return nullptr;
 }
@@ -59,12 +88,15 @@ const DefinitionKind& KindOfSource(std::string_view text) {
 }
 
 const DefinitionKind* KindOfBinaryContent(std::span<const std::uint8_t> file) {
+    for (const DefinitionKind& kind : kKinds) {
+        if (kind.record_size == 0 && kind.is_good_file(file)) return &kind;
+    }
     const DefinitionKind* whole = nullptr;
     const DefinitionKind* good = nullptr;
     int wholes = 0;
     int goods = 0;
     for (const DefinitionKind& kind : kKinds) {
-        if (file.empty() || file.size() % kind.record_size != 0) continue;
+        if (kind.record_size == 0 || file.empty() || file.size() % kind.record_size != 0) continue;
         whole = &kind;
         ++wholes;
         if (!kind.is_good_file(file)) continue;

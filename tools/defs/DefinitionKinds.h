@@ -1,7 +1,7 @@
 #pragma once
-// The kinds of definition file the tool translates, as a table: each kind
-// has a binary file, told by its extension or else by its content, and a
-// source, told by its content. A new kind is one more row.
+// The kinds of file the tool translates, as a table: each kind has a
+// binary file, told by its extension or else by its content, and a source,
+// told by its content. A new kind is one more row.
 
 #include <cstdint>
 #include <span>
@@ -13,8 +13,16 @@
 
 namespace etacs::defs {
 
+struct EditorFields;
+
 struct CompileOptions {
     bool unchecked = false;  // skip the rules, as the source's "unchecked = true" does
+    // The editor definition, for a kind that uses one; otherwise null.
+    const EditorFields* editor = nullptr;
+};
+
+struct DecompileOptions {
+    const EditorFields* editor = nullptr;  // as for CompileOptions
 };
 
 struct Translation {
@@ -30,14 +38,22 @@ void CheckCompilesBack(Translation& t, std::span<const std::uint8_t> file,
                        const Diagnostics& back_found, const std::vector<std::uint8_t>& again);
 
 struct DefinitionKind {
-    std::string_view name;       // as messages say it: "menu"
-    std::string_view extension;  // of the binary file, matched without regard to case
+    std::string_view name;      // as messages say it: "menu"
+    std::string_view contents;  // "menu definitions"
+    // Of the binary file, matched without regard to case.
+    std::span<const std::string_view> extensions;
+    // 0 for a kind whose files are not records.
     std::size_t record_size;
+    // Its sources name the fields of an editor definition.
+    bool uses_editor;
     bool (*is_source)(std::string_view text);
     Translation (*compile)(std::string_view source, const CompileOptions& options);
     // file_name: as the source's header comment names the file.
-    Translation (*decompile)(std::span<const std::uint8_t> file, std::string_view file_name);
-    // Whole records that break no rule of the kind.
+    Translation (*decompile)(std::span<const std::uint8_t> file, std::string_view file_name,
+                             const DecompileOptions& options);
+    // Whole records that break no rule of the kind; for a kind without
+    // records, a file that starts as the kind's files do, which alone tells
+    // the kind.
     bool (*is_good_file)(std::span<const std::uint8_t> file);
 };
 
@@ -46,15 +62,18 @@ std::span<const DefinitionKind> DefinitionKinds();
 inline constexpr std::string_view kSourceExtension = ".toml";
 
 bool HasExtension(std::string_view path, std::string_view extension);
+// "*.CNF or *.SAV"
+std::string ExtensionPatterns(const DefinitionKind& kind);
 // The kind whose binary extension path has, or nullptr.
 const DefinitionKind* KindOfBinaryName(std::string_view path);
 // The kind whose source text is; the first kind when none claims it, so
 // that its reader tells what is wrong with the text.
 const DefinitionKind& KindOfSource(std::string_view text);
-// The kind of a binary file without a known extension: the only kind whose
-// records fill it, or else the only one of those whose rules it keeps (a
-// file of 76-byte records is also one of 38-byte records); nullptr when
-// that leaves none or more than one.
+// The kind of a binary file without a known extension: a kind without
+// records whose files it starts as; else the only kind whose records fill
+// it, or else the only one of those whose rules it keeps (a file of 76-byte
+// records is also one of 38-byte records, and a 646-byte data file is 17
+// menu records); nullptr when that leaves none or more than one.
 const DefinitionKind* KindOfBinaryContent(std::span<const std::uint8_t> file);
 
 }  // namespace etacs::defs

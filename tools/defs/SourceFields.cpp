@@ -43,6 +43,10 @@ void SourceFields::Error(std::string_view key, std::string message) {
     found_.push_back({Severity::Error, entry_, static_cast<int>(line), std::move(message)});
 }
 
+void SourceFields::ErrorAtLine(int line, std::string message) {
+    found_.push_back({Severity::Error, entry_, line, std::move(message)});
+}
+
 void SourceFields::Wrong(std::string_view key, const std::string& what) {
     Error(key, Quoted(key) + " must be " + what);
 }

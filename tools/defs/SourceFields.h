@@ -44,6 +44,8 @@ public:
     void Missing(std::string_view key);
     // At the key's line, or the table's when key is empty or absent.
     void Error(std::string_view key, std::string message);
+    // At a line of its own, for a value that spans lines.
+    void ErrorAtLine(int line, std::string message);
     // Reports every key that no call above asked for.
     void RejectOthers();
 

@@ -4,11 +4,6 @@
 
 namespace etacs::defs {
 
-namespace {
-
-// A file name fit for a comment line: a control character, a byte that is
-// not UTF-8 or a character of the plane the TOML shield uses would keep the
-// source from being read.
 std::string CommentSafe(std::string_view text) {
     std::string out;
     std::size_t at = 0;
@@ -20,8 +15,6 @@ std::string CommentSafe(std::string_view text) {
     }
     return out;
 }
-
-}  // namespace
 
 SourceHeader DecompiledHeader(std::string_view what, std::string_view file_name,
                               const EntryNames& names, const Diagnostics& rules) {

@@ -23,6 +23,11 @@ struct SourceHeader {
 SourceHeader DecompiledHeader(std::string_view what, std::string_view file_name,
                               const EntryNames& names, const Diagnostics& rules);
 
+// A file name fit for a comment line: a control character, a byte that is
+// not UTF-8 or a character of the plane the TOML shield uses would keep the
+// source from being read, and becomes "?".
+std::string CommentSafe(std::string_view text);
+
 // The comments, then "unchecked = true" when the header says so.
 void PutHeader(std::string& out, const SourceHeader& header);
 

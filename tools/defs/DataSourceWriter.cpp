@@ -1,0 +1,85 @@
+// Writes a data file's contents as a source: each area's bytes in full, then
+// its fields page by page, each value as the editor shows it. Read back,
+// every value shows what the bytes show, so the bytes stay as they are.
+
+#include <algorithm>
+
+#include "Cp437Text.h"
+#include "DataSource.h"
+#include "HexDump.h"
+#include "Utf8.h"
+
+namespace etacs::defs {
+
+namespace {
+
+constexpr std::string_view kPageIndent = "  ";
+constexpr std::string_view kFieldIndent = "    ";
+
+std::size_t Columns(std::string_view utf8) {
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++columns) NextCodePoint(utf8, at);
+    return columns;
+}
+
+// One line a field, the values lined up.
+void PutFields(std::string& out, std::span<const DataField* const> fields,
+               std::span<const std::uint8_t> bytes) {
+    std::vector<std::string> labels;
+    std::size_t widest = 0;
+    for (const DataField* field : fields) {
+        labels.push_back("label = " + TomlString(field->label) + ",");
+        widest = std::max(widest, Columns(labels.back()));
+    }
+    out.append(kPageIndent).append("fields = [\n");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DataField& field = *fields[i];
+        const std::string value =
+            editor::ShownValue(field.kind, bytes.subspan(field.offset, field.covered));
+        out.append(kFieldIndent).append("{ ").append(labels[i]);
+        out.append(widest - Columns(labels[i]) + 1, ' ');
+        out.append("value = ").append(TomlString(value)).append(" },\n");
+    }
+    out.append(kPageIndent).append("]\n");
+}
+
+void PutArea(std::string& out, std::uint8_t area, std::span<const std::uint8_t> bytes,
+             const std::vector<DataField>& fields) {
+    const AreaBytes place = *BytesOfArea(area);
+    out += "\n[[area]]\n";
+    PutLine(out, "", "name", TomlString(AreaName(area)));
+    PutLine(out, "", "bytes", "'''\n" + AddressedHexLines(bytes, place.first) + "'''");
+    // The pages in the order the editor lists their first field of this area.
+    std::vector<std::uint8_t> pages;
+    for (const DataField& field : fields) {
+        if (field.area == area && std::find(pages.begin(), pages.end(), field.page) == pages.end())
+            pages.push_back(field.page);
+    }
+    for (std::uint8_t page : pages) {
+        std::vector<const DataField*> shown;
+        for (const DataField& field : fields)
+            if (field.area == area && field.page == page) shown.push_back(&field);
+        out.append("\n").append(kPageIndent).append("[[area.page]]\n");
+        PutLine(out, kPageIndent, "number", std::to_string(page));
+        PutFields(out, shown, bytes);
+    }
+}
+
+}  // namespace
+
+std::string WriteDataSource(const DataContent& content, const EditorList& editor,
+                            const SourceHeader& header) {
+    std::string out;
+    PutHeader(out, header);
+    PutLine(out, "", "kind", TomlString(DataKindName(content.kind)));
+    if (!content.trailing.empty()) {
+        out += "# Bytes after the data, which the program does not read.\n";
+        PutLine(out, "", "trailing", "'''\n" + HexLines(content.trailing) + "'''");
+    }
+    const std::vector<DataField> fields = DataFieldsOf(editor, content.kind);
+    for (std::uint8_t area : AreasOfDataKind(content.kind))
+        PutArea(out, area, AreaOfImage(content.image, area), fields);
+    return out;
+}
+
+}  // namespace etacs::defs

@@ -1,0 +1,26 @@
+#pragma once
+// The editor definition a data file's source is written in: the one named
+// on the command line, or the program's own, found where the program finds
+// it.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "DataKind.h"
+
+namespace etacs::defs {
+
+inline constexpr std::string_view kShippedEditorFile = "TYPEQ7R2.EDT";
+
+// The program's editor file: in the current folder, else beside this
+// program, else in the installed data folder; the bare name when none of
+// them can be read.
+std::string FindShippedEditorFile();
+
+// The fields of the editor file at path; nothing, and what is wrong told on
+// err, when it cannot be read or a record is cut short.
+std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err);
+
+}  // namespace etacs::defs

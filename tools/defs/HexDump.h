@@ -1,0 +1,37 @@
+#pragma once
+// Bytes as hexadecimal text in a source: an area as lines of 16 bytes, each
+// line led by the telephone address of its first byte ("2E40: 0C 00 ..."),
+// and loose bytes as lines of 16 without addresses.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace etacs::defs {
+
+inline constexpr std::size_t kHexBytesPerLine = 16;
+
+// Every line ends with a line feed.
+std::string AddressedHexLines(std::span<const std::uint8_t> bytes, std::uint16_t base);
+std::string HexLines(std::span<const std::uint8_t> bytes);
+
+struct HexError {
+    std::size_t line = 0;  // in the text, from 0
+    std::string message;
+};
+
+// Reads what AddressedHexLines writes: exactly to.size() bytes, each line
+// led by the address of its first byte, so that a byte lost or added is
+// found at its line. Blank lines are skipped. to may be partly written
+// when there is an error.
+std::optional<HexError> ReadAddressedHexLines(std::string_view text, std::uint16_t base,
+                                              std::span<std::uint8_t> to);
+
+// Two-digit bytes apart by white space, any number a line.
+std::optional<HexError> ReadHexBytes(std::string_view text, std::vector<std::uint8_t>& to);
+
+}  // namespace etacs::defs
