@@ -9,7 +9,7 @@ seconds=${1:-5}
 jobs=$(nproc)
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
       -DETACS_FUZZ=ON -DETACS_BUILD_BENCH=OFF >/dev/null
-targets=(display_stream read_area menu_loader terminal_input menu_source editor_loader editor_source data_source)
+targets=(display_stream read_area menu_loader terminal_input menu_source editor_loader editor_source data_source load_file short_number_file)
 cmake --build build-fuzz -j"$jobs" --target "${targets[@]/%/_fuzz}"
 for t in "${targets[@]}"; do
     work=build-fuzz/findings/$t

@@ -73,11 +73,12 @@ InFile::~InFile() {
     Close();
 }
 
-InFile::InFile(InFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+InFile::InFile(InFile&& other) noexcept : ops_(other.ops_), fd_(std::exchange(other.fd_, -1)) {}
 
 InFile& InFile::operator=(InFile&& other) noexcept {
     if (this != &other) {
         Close();
+        ops_ = other.ops_;
         fd_ = std::exchange(other.fd_, -1);
     }
     return *this;
@@ -86,7 +87,7 @@ InFile& InFile::operator=(InFile&& other) noexcept {
 int InFile::Open(const std::string& path) {
     Close();
     const std::string actual = ResolveCaseInsensitive(path);
-    fd_ = open(actual.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ops_->Open(actual, O_RDONLY | O_CLOEXEC, 0);
     if (fd_ < 0) {
         // A folder in the path that is missing is a path error on DOS.
         const int err = errno;
@@ -109,7 +110,7 @@ int InFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
     got = 0;
     if (fd_ < 0) return io::kFileNotOpen;
     while (got < buffer.size()) {
-        const ssize_t n = read(fd_, buffer.data() + got, buffer.size() - got);
+        const ssize_t n = ops_->Read(fd_, buffer.data() + got, buffer.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             return DosErrorOf(errno);
@@ -120,9 +121,10 @@ int InFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
     return io::kOk;
 }
 
-void InFile::Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
+int InFile::Close() {
+    if (fd_ < 0) return io::kOk;
+    const int result = ops_->Close(std::exchange(fd_, -1));
+    return result == 0 ? io::kOk : DosErrorOf(errno);
 }
 
 }  // namespace etacs::platform

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "platform/FileOps.h"
+
 namespace etacs::platform {
 
 namespace io {
@@ -40,7 +42,8 @@ std::string ProgramFolder();
 
 class InFile {
 public:
-    InFile() = default;
+    // Pre: ops outlives the file.
+    explicit InFile(FileOps& ops = HostFileOps()) : ops_(&ops) {}
     ~InFile();
     InFile(InFile&& other) noexcept;
     InFile& operator=(InFile&& other) noexcept;
@@ -52,9 +55,11 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // Reads up to buffer.size() bytes; got is how many came. 0 at the end.
     int Read(std::span<std::uint8_t> buffer, std::size_t& got);
-    void Close();
+    // io::kOk, or why the close failed; the file is closed either way.
+    int Close();
 
 private:
+    FileOps* ops_;
     int fd_ = -1;
 };
 

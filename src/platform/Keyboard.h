@@ -41,10 +41,17 @@ public:
     std::uint8_t ReadKey();
     void Clear();
 
-    // The insert-toggle bit of the BIOS keyboard flags (0040:0017 bit 7).
-    bool InsertMode() const { return insert_; }
-    void ToggleInsert() { insert_ = !insert_; }
-    void SetInsertMode(bool on) { insert_ = on; }
+    // The BIOS keyboard flag byte at 0040:0017. It belongs to the machine,
+    // not to a program: the insert toggle a prompt finds is the one the
+    // user left, in this prompt or another.
+    static constexpr std::uint8_t kInsertBit = 0x80;
+    std::uint8_t Flags() const { return flags_; }
+    bool InsertMode() const { return (flags_ & kInsertBit) != 0; }
+    // What the BIOS does on Ins.
+    void ToggleInsert() { flags_ ^= kInsertBit; }
+    void SetInsertMode(bool on) {
+        flags_ = static_cast<std::uint8_t>(on ? flags_ | kInsertBit : flags_ & ~kInsertBit);
+    }
 
 private:
     struct Key {
@@ -54,7 +61,7 @@ private:
     std::deque<Key> keys_;
     std::uint8_t scan_after_zero_ = 0;
     bool pending_scan_ = false;
-    bool insert_ = false;
+    std::uint8_t flags_ = 0;
 };
 
 }  // namespace etacs::platform

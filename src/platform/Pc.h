@@ -13,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/EventSource.h"
 #include "platform/ExitChain.h"
+#include "platform/FileOps.h"
 #include "platform/Heap.h"
 #include "platform/IoBus.h"
 #include "platform/Keyboard.h"
@@ -45,6 +46,10 @@ public:
     IoBus& Bus() { return bus_; }
     Heap& Memory() { return heap_; }
     BiosData& Bios() { return bios_; }
+    // The system calls behind the program's data files; a test may put
+    // failing ones in their place. Pre: ops outlives the Pc's use of it.
+    FileOps& Files() { return *files_; }
+    void SetFiles(FileOps& ops) { files_ = &ops; }
 
     // The terminal's bytes go to this decoder; the Pc keeps no decoder itself.
     void SetInputSink(InputSink* sink);
@@ -93,6 +98,7 @@ private:
     IoBus bus_;
     Heap heap_;
     BiosData bios_;
+    FileOps* files_ = &HostFileOps();
     std::unique_ptr<SignalWatch> signals_;
     InputSink* input_ = nullptr;
     std::vector<EventSource*> sources_;

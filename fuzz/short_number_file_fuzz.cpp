@@ -1,0 +1,70 @@
+// Arbitrary bytes as a short-number text file: every line the reader gives
+// is at most 80 characters, no line end is inside one, and what the parser
+// makes of it fits the telephone's entry: a position of at most three
+// digits, a name of at most ten name characters, a number of at most 32
+// number characters.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "MemoryFile.h"
+#include "data/ShortNumberFile.h"
+#include "data/TextLineReader.h"
+
+namespace {
+
+using namespace etacs;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool NumberChar(char c) {
+    return Digit(c) || c == '#' || c == '*';
+}
+
+void CheckParsed(std::string_view line) {
+    const data::ParsedShortNumber p = data::ParseShortNumberLine(line);
+    if (p.Position.size() > 3) Fail("a position of more than three digits");
+    for (char c : p.Position)
+        if (!Digit(c)) Fail("a position with a character other than a digit");
+    if (p.Name.size() > 10) Fail("a name of more than ten characters");
+    if (!p.Name.empty() && p.Name.front() == ' ') Fail("a name that starts with a blank");
+    for (char c : p.Name) {
+        if (c >= 'a' && c <= 'z') Fail("a name with a lower-case letter");
+        if (static_cast<std::uint8_t>(c) < ' ') Fail("a name with a control character");
+    }
+    if (p.Number.size() > 32) Fail("a number of more than 32 characters");
+    for (char c : p.Number)
+        if (!NumberChar(c)) Fail("a number with another character");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    CheckParsed({reinterpret_cast<const char*>(data), size});
+    fuzz::MemoryFile file({data + 1, size - 1}, data[0]);
+    data::TextLineReader reader(file);
+    if (reader.Open(fuzz::MemoryFile::kPath) != 0) Fail("the file did not open");
+    int result = 0;
+    std::size_t lines = 0;
+    while (!reader.AtEnd(result)) {
+        std::string line;
+        if (reader.ReadLine(line) != 0) Fail("a read of memory failed");
+        if (line.size() > data::kMaxLineChars) Fail("a line of more than 80 characters");
+        if (line.find_first_of("\r\n") != std::string::npos) Fail("a line end inside a line");
+        if (++lines > size) Fail("more lines than bytes");
+        CheckParsed(line);
+    }
+    if (result != 0) Fail("the look ahead failed");
+    if (reader.Close() != 0) Fail("the close failed");
+    return 0;
+}

@@ -1,0 +1,242 @@
+// Saving the data image and loading it back: the layouts, the kinds told by
+// their identification, every result the user can see, and saves that fail
+// without touching the file they were to replace.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <numeric>
+#include <string>
+
+#include "DataFolder.h"
+#include "FailingFiles.h"
+#include "data/DataFileFormat.h"
+#include "data/DataFiles.h"
+
+namespace etacs::data {
+namespace {
+
+using Fault = support::FailingFiles::Fault;
+
+// Every byte different, so a byte out of place shows.
+DataImage Distinct(std::uint8_t seed) {
+    DataImage image;
+    std::uint8_t v = seed;
+    for (auto& b : image.CustomerData) b = v++;
+    for (auto& record : image.CountryData)
+        for (auto& b : record) b = v++;
+    for (auto& b : image.RadioParameters) b = v++;
+    return image;
+}
+
+std::vector<std::uint8_t> Concat(std::string_view id,
+                                 std::initializer_list<std::span<const std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out(id.begin(), id.end());
+    for (auto part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+std::vector<std::uint8_t> CustomerBody(const DataImage& image) {
+    std::vector<std::uint8_t> out(image.CustomerData.begin(), image.CustomerData.end());
+    for (const auto& record : image.CountryData)
+        out.insert(out.end(), record.begin(), record.end());
+    return out;
+}
+
+bool SameImage(const DataImage& a, const DataImage& b) {
+    return a.CustomerData == b.CustomerData && a.CountryData == b.CountryData &&
+           a.RadioParameters == b.RadioParameters;
+}
+
+class DataFilesTest : public ::testing::Test {
+protected:
+    platform::FileOps& host = platform::HostFileOps();
+    DataFolder folder;
+    const DataImage image = Distinct(1);
+    const platform::Date july_1993{1993, 7, 5};
+};
+
+TEST_F(DataFilesTest, SavesWriteTheIdentificationOfTheirKindAndTheAreasAsTheyStand) {
+    struct Case {
+        const char* name;
+        AreaSet areas;
+        std::string_view id;
+    };
+    const Case cases[] = {
+        {"STATION1.SAV", {CustomerArea}, kStationId},
+        {"TYPEQ7R2.CNF", {CustomerArea}, kConfigurationId},
+        // ".CNF" is looked for as typed, case and all.
+        {"other.cnf", {CustomerArea}, kStationId},
+        {"RADPQ7R2.SAV", {RadioArea}, kRadioId},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(WriteSaveFile(host, folder / c.name, c.areas, image), 0) << c.name;
+        const std::vector<std::uint8_t> expected = c.id == kRadioId
+                                                       ? Concat(c.id, {image.RadioParameters})
+                                                       : Concat(c.id, {CustomerBody(image)});
+        EXPECT_EQ(folder.Read(c.name), expected) << c.name;
+    }
+    EXPECT_EQ(folder.Read("STATION1.SAV").size(), 646u);
+    EXPECT_EQ(folder.Read("RADPQ7R2.SAV").size(), 179u);
+    // No area: an empty file, as the save of nothing is.
+    EXPECT_EQ(WriteSaveFile(host, folder / "EMPTY.SAV", {}, image), 0);
+    EXPECT_TRUE(folder.Read("EMPTY.SAV").empty());
+    EXPECT_EQ(WriteSaveFile(host, "", {CustomerArea}, image), 99);
+}
+
+TEST_F(DataFilesTest, ALoadReplacesWhatItsKindHoldsAndAConfigurationGetsTodaysDate) {
+    ASSERT_EQ(WriteSaveFile(host, folder / "TYPEQ7R2.CNF", {CustomerArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(host, folder / "RADPQ7R2.SAV", {RadioArea}, image), 0);
+
+    DataImage loaded;
+    ASSERT_EQ(ReadLoadFile(host, folder / "TYPEQ7R2.CNF", loaded, july_1993), 0);
+    EXPECT_EQ(loaded.CountryData, image.CountryData);
+    EXPECT_EQ((std::vector<int>{loaded.CustomerData[55], loaded.CustomerData[56],
+                                loaded.CustomerData[57], loaded.CustomerData[58]}),
+              (std::vector<int>{9, 3, 0, 7}));
+    loaded.CustomerData[55] = image.CustomerData[55];
+    loaded.CustomerData[56] = image.CustomerData[56];
+    loaded.CustomerData[57] = image.CustomerData[57];
+    loaded.CustomerData[58] = image.CustomerData[58];
+    EXPECT_EQ(loaded.CustomerData, image.CustomerData);
+    EXPECT_EQ(loaded.RadioParameters, DataImage{}.RadioParameters) << "radio bytes untouched";
+
+    // A station file keeps the date it holds; a radio file changes only
+    // the radio parameters, whatever the name says.
+    DataImage station;
+    ASSERT_EQ(ReadLoadFile(host, folder / "STATION1.SAV", station, july_1993), 0);
+    EXPECT_EQ(station.CustomerData, image.CustomerData);
+    std::filesystem::rename(folder / "RADPQ7R2.SAV", folder / "LOOKS.CNF");
+    DataImage radio;
+    ASSERT_EQ(ReadLoadFile(host, folder / "LOOKS.CNF", radio, july_1993), 0);
+    EXPECT_EQ(radio.RadioParameters, image.RadioParameters);
+    EXPECT_EQ(radio.CustomerData, DataImage{}.CustomerData);
+}
+
+TEST_F(DataFilesTest, AFileThatIsNotWholeOrNotOursLeavesTheImageAsItWas) {
+    auto file_of = [](std::string_view id, std::size_t size) {
+        std::vector<std::uint8_t> bytes(id.begin(), id.end());
+        bytes.resize(size, 0x55);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::uint16_t code;
+    };
+    const Case cases[] = {
+        {"100 bytes of customer data", file_of(kStationId, 100), 19},
+        {"a configuration one byte short", file_of(kConfigurationId, 645), 19},
+        {"radio parameters cut short", file_of(kRadioId, 178), 19},
+        {"fewer than 16 bytes", file_of("Q7R2DATA", 8), 19},
+        {"an empty file", {}, 19},
+        {"another identification", file_of("Q7R2DATA R1AU*U+", 646), 14},
+        {"a lower-case identification", file_of("q7r2data r1au*u*", 646), 14},
+    };
+    for (const Case& c : cases) {
+        folder.Write("BAD.SAV", c.bytes);
+        DataImage loaded = image;
+        EXPECT_EQ(ReadLoadFile(host, folder / "BAD.SAV", loaded, july_1993), c.code) << c.what;
+        EXPECT_TRUE(SameImage(loaded, image)) << c.what;
+    }
+    DataImage loaded = image;
+    EXPECT_EQ(ReadLoadFile(host, folder / "MISSING.SAV", loaded, july_1993), 18);
+    EXPECT_EQ(ReadLoadFile(host, folder / "", loaded, july_1993), 18) << "a folder";
+    EXPECT_EQ(ReadLoadFile(host, "", loaded, july_1993), 99);
+    EXPECT_TRUE(SameImage(loaded, image));
+    // Bytes past the body are no fault.
+    folder.Write("LONG.SAV", [&] {
+        auto bytes = Concat(kStationId, {CustomerBody(image)});
+        bytes.resize(700, 0xEE);
+        return bytes;
+    }());
+    DataImage long_file;
+    EXPECT_EQ(ReadLoadFile(host, folder / "LONG.SAV", long_file, july_1993), 0);
+    EXPECT_EQ(long_file.CountryData, image.CountryData);
+}
+
+TEST_F(DataFilesTest, NamesAreFoundWhateverTheirCaseAndNordicLettersAreTheHostsOwn) {
+    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
+    EXPECT_TRUE(FileExists(host, folder / "station1.sav"));
+    EXPECT_FALSE(FileExists(host, folder / "STATION2.SAV"));
+    EXPECT_FALSE(FileExists(host, ""));
+    DataImage loaded;
+    EXPECT_EQ(ReadLoadFile(host, folder / "Station1.Sav", loaded, july_1993), 0);
+    // Saving under another case replaces the file there is, as DOS would.
+    const DataImage other = Distinct(7);
+    ASSERT_EQ(WriteSaveFile(host, folder / "station1.sav", {CustomerArea}, other), 0);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"STATION1.SAV"});
+    EXPECT_EQ(folder.Read("STATION1.SAV"), Concat(kStationId, {CustomerBody(other)}));
+    // Å typed in the prompt (code page 437 0x8F) is Å in the folder.
+    ASSERT_EQ(WriteSaveFile(host, folder / "\x8FSA.SAV", {RadioArea}, image), 0);
+    EXPECT_EQ(folder.Read("\u00C5SA.SAV").size(), 179u);
+}
+
+TEST_F(DataFilesTest, ASaveThatFailsKeepsTheFileItWasToReplaceByteForByte) {
+    struct Case {
+        Fault fault;
+        int at_call;
+        std::uint16_t code;
+    };
+    const Case cases[] = {
+        {Fault::CreateDenied, 0, 15}, {Fault::DiskFull, 0, 16},   {Fault::DiskFull, 2, 16},
+        {Fault::ShortWrite, 1, 16},   {Fault::FsyncFails, 0, 17}, {Fault::CloseFails, 0, 17},
+        {Fault::RenameFails, 0, 17},
+    };
+    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
+    const std::vector<std::uint8_t> good = folder.Read("STATION1.SAV");
+    for (const Case& c : cases) {
+        support::FailingFiles failing;
+        failing.fault = c.fault;
+        failing.at_call = c.at_call;
+        EXPECT_EQ(WriteSaveFile(failing, folder / "STATION1.SAV", {CustomerArea}, Distinct(9)),
+                  c.code)
+            << static_cast<int>(c.fault) << " at " << c.at_call;
+        EXPECT_EQ(folder.Read("STATION1.SAV"), good) << static_cast<int>(c.fault);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"STATION1.SAV"})
+            << "a temporary file was left behind";
+        // A new file that fails is not there at all.
+        support::FailingFiles again;
+        again.fault = c.fault;
+        again.at_call = c.at_call;
+        EXPECT_EQ(WriteSaveFile(again, folder / "NEW.SAV", {CustomerArea}, image), c.code);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"STATION1.SAV"});
+    }
+}
+
+TEST_F(DataFilesTest, TheReplacedFileKeepsItsPermissionsAndANewOneGetsTheUmasks) {
+    ASSERT_EQ(WriteSaveFile(host, folder / "KEPT.SAV", {CustomerArea}, image), 0);
+    ASSERT_EQ(chmod((folder / "KEPT.SAV").c_str(), 0640), 0);
+    ASSERT_EQ(WriteSaveFile(host, folder / "KEPT.SAV", {CustomerArea}, Distinct(3)), 0);
+    struct stat st {};
+    ASSERT_EQ(stat((folder / "KEPT.SAV").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t mask = umask(022);
+    umask(mask);
+    ASSERT_EQ(WriteSaveFile(host, folder / "FRESH.SAV", {CustomerArea}, image), 0);
+    ASSERT_EQ(stat((folder / "FRESH.SAV").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(DataFilesTest, AReadOrCloseThatFailsIsReportedAsTheLoadsOwn) {
+    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
+    support::FailingFiles failing;
+    failing.fault = Fault::ReadFails;
+    failing.at_call = 1;  // the body, after the identification
+    DataImage loaded;
+    EXPECT_EQ(ReadLoadFile(failing, folder / "STATION1.SAV", loaded, july_1993), 19);
+    EXPECT_TRUE(SameImage(loaded, DataImage{}));
+    // A close that fails after the whole body was read: the data is in.
+    failing.fault = Fault::CloseFails;
+    EXPECT_EQ(ReadLoadFile(failing, folder / "STATION1.SAV", loaded, july_1993), 20);
+    EXPECT_EQ(loaded.CustomerData, image.CustomerData);
+    DataImage cut = image;
+    folder.Write("CUT.SAV", {kStationId.begin(), kStationId.end()});
+    EXPECT_EQ(ReadLoadFile(failing, folder / "CUT.SAV", cut, july_1993), 20);
+    EXPECT_TRUE(SameImage(cut, image));
+}
+
+}  // namespace
+}  // namespace etacs::data
