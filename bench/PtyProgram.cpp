@@ -38,9 +38,12 @@ constexpr unsigned short kColumns = 80;
     _exit(127);
 }
 
+// A job's folder: the program starts on the configuration the build ships.
 std::string MakeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "etacs-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder");
+    std::filesystem::copy_file(ETACS_SHIPPED_CONFIGURATION,
+                               std::filesystem::path(pattern) / "TYPEQ7R2.CNF");
     return pattern;
 }
 

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Builds the program and starts it on COM1 against the built-in simulated
-# telephone. Switches given here are passed on (for example /T or /M).
+# telephone. It runs in a work folder of its own, build/work, as a
+# technician keeps one folder per job: the configuration the build ships is
+# copied there when the folder has none, and files saved from the program
+# stay there. Switches given here are passed on (for example /T or /M).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target etacs-service etacs_definitions
+work=build/work
+mkdir -p "$work"
+# The program finds its configuration whatever the case of its name.
+if ! find "$work" -maxdepth 1 -iname TYPEQ7R2.CNF | grep -q .; then
+    cp build/TYPEQ7R2.CNF "$work/"
+fi
 export ETACS_COM1="${ETACS_COM1:-sim}" ETACS_COM2="${ETACS_COM2:-none}"
-exec ./build/src/etacs-service /c1 "$@"
+cd "$work"
+exec ../src/etacs-service /c1 "$@"

@@ -82,8 +82,8 @@ bool ServiceApp::Run() {
     Input->ShowTextCursor();
     DrawMenuBar();
     OpenStartPort();
-    // Loading the configuration file belongs here; the data files are not
-    // built yet, so the image starts cleared.
+    // The first prompt of the run answers the configuration's name unseen.
+    LoadDataFile();
     ResetChoice();
     do {
         if (MenuPending || CurrentItem == 0) {
@@ -129,8 +129,22 @@ void ServiceApp::Dispatch() {
 }
 
 void ServiceApp::DispatchTelephone() {
-    // Items 1-9, the telephone and file operations, are not built yet;
-    // the exit entry ends the loop and keeps its choice.
+    switch (CurrentItem) {
+    case 7:
+        SaveDataFile({data::CustomerArea});
+        break;
+    case 8:
+        LoadDataFile();
+        break;
+    case 9:
+        if (TestMode) SaveDataFile({data::RadioArea});
+        break;
+    default:
+        // Items 1-6 are the telephone operations, which come with the link's
+        // service exchanges.
+        break;
+    }
+    // The exit entry ends the loop, also when its shortcut ended a question.
     if (CurrentItem == 10) return;
     ResetChoice();
 }

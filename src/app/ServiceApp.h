@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/DataImage.h"
+#include "data/FileNamePrompt.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
 
@@ -36,6 +37,17 @@ public:
     void SelectComPort();
     // One pass of the main loop's dispatch on CurrentMenu and CurrentItem.
     void Dispatch();
+
+    // Data files, in the working folder; the results are message numbers.
+    data::FileNameAnswer AskFileName(data::FileKind kind, bool for_load);
+    bool FileExists(const std::string& name);
+    std::uint16_t WriteSaveFile(const std::string& name, data::AreaSet areas);
+    std::uint16_t ReadLoadFile(const std::string& name);
+    // [CustomerArea]: customer and country data; [RadioArea]: radio parameters.
+    void SaveDataFile(data::AreaSet areas);
+    void LoadDataFile();
+    // "File already exists!": true only when answered yes.
+    bool ConfirmOverwrite();
 
     data::DataImage Image;
     ui::DialogWindows* Dialogs = nullptr;

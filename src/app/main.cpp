@@ -41,11 +41,17 @@ constexpr const char* kUsage =
     "                           simulated telephone, or 'none'. Unset, they are\n"
     "                           /dev/ttyS0 and /dev/ttyS1.\n"
     "\n"
-    "Files (looked for in the current folder, then beside the program, then in\n" ETACS_DATA_DIR
+    "Definition files (looked for in the current folder, then beside the program,\n"
+    "then in " ETACS_DATA_DIR
     "):\n"
     "  TYPEQ7R2.MNU   menu definitions          TYPEQ7R2.EDT   editor definitions\n"
-    "  TYPEQ7R2.CNF   configuration, loaded at start\n"
-    "  STATION1.SAV, RADPQ7R2.SAV, SHORTNO1.TXT   default names to save and load\n";
+    "\n"
+    "Data files (in the current folder only: one folder per job):\n"
+    "  TYPEQ7R2.CNF   configuration, loaded at start; a default one is in\n"
+    "                 " ETACS_DATA_DIR
+    "\n"
+    "  STATION1.SAV   customer and country data, saved and loaded from the menu\n"
+    "  RADPQ7R2.SAV   radio parameters (saved in test mode, loaded in either)\n";
 
 bool IsOption(const char* arg, std::string_view name) {
     return std::strcmp(arg, name.data()) == 0;

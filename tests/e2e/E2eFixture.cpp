@@ -64,7 +64,9 @@ E2eTest::E2eTest() {
             ("etacs-e2e-" + std::to_string(getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(work_);
-    for (const char* name : {"TYPEQ7R2.MNU", "TYPEQ7R2.EDT"})
+    // The configuration the build ships stands in the working folder, as
+    // in the folder of a technician's job.
+    for (const char* name : {"TYPEQ7R2.MNU", "TYPEQ7R2.EDT", "TYPEQ7R2.CNF"})
         std::filesystem::copy_file(std::filesystem::path(ETACS_BUILD_DIR) / name, work_ / name,
                                    std::filesystem::copy_options::overwrite_existing);
     std::filesystem::current_path(work_);

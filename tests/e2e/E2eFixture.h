@@ -80,6 +80,9 @@ protected:
     void Keys(const std::string& text);
     void Key(std::uint8_t ch, std::uint8_t scan = 0);
     void AltKey(char letter);
+    // The working folder of the run: the definition files and the shipped
+    // configuration are there at the start.
+    const std::filesystem::path& Work() const { return work_; }
 
     std::map<std::string, std::string> env{{"ETACS_COM1", "sim"}, {"ETACS_COM2", "none"}};
     platform::VirtualClock clock{9LL * 3600 * 1'000'000};

@@ -119,14 +119,19 @@ cursor_at() { [[ $(pane_format '#{cursor_x} #{cursor_y}') == "$(($1 - 1)) $(($2 
 # goes there.
 click_into_a_field() {
     local label="Own number          "
-    line_matches "${label}0000000000" || fail "the own number is not ten zeros to start with"
+    # The number the configuration loaded at start holds.
+    local number
+    number=$(screen_text | sed -n "s/.*${label}\([0-9A]\{10\}\).*/\1/p")
+    [[ ${#number} == 10 ]] || fail "no own number of ten digits on the first page"
     cell_of "$label"
     local col=$((CELL_COL + ${#label})) row=$CELL_ROW
     if cursor_at "$col" "$row"; then fail "the editor starts on the own number"; fi
     click "$col" "$row"
     wait_for "the cursor on the clicked cell" cursor_at "$col" "$row"
-    type_text 5
-    wait_for "the digit typed at the clicked place" line_matches "${label}5000000000"
+    local typed=5
+    [[ ${number:0:1} == 5 ]] && typed=6
+    type_text "$typed"
+    wait_for "the digit typed at the clicked place" line_matches "${label}${typed}${number:1}"
 }
 
 run_full() {

@@ -1,0 +1,60 @@
+// The application's data files: the prompt for a name, the overwrite
+// question, and saving and loading the data image.
+
+#include "app/Globals.h"
+#include "app/ServiceApp.h"
+#include "data/DataFiles.h"
+
+namespace etacs::app {
+
+namespace {
+constexpr char kYesNo[] = {27, 'N', 'Y', '\0'};
+}  // namespace
+
+data::FileNameAnswer ServiceApp::AskFileName(data::FileKind kind, bool for_load) {
+    data::FileNamePrompt prompt(pc_, dialogs_, *Input, *this);
+    return prompt.Ask(DefaultFileNames, kind, for_load);
+}
+
+bool ServiceApp::FileExists(const std::string& name) {
+    return data::FileExists(pc_.Files(), name);
+}
+
+std::uint16_t ServiceApp::WriteSaveFile(const std::string& name, data::AreaSet areas) {
+    return data::WriteSaveFile(pc_.Files(), name, areas, Image);
+}
+
+std::uint16_t ServiceApp::ReadLoadFile(const std::string& name) {
+    return data::ReadLoadFile(pc_.Files(), name, Image, pc_.Time().Today());
+}
+
+bool ServiceApp::ConfirmOverwrite() {
+    ui::HotZoneList zones;
+    dialogs_.AddYesNoZones(zones, true);
+    dialogs_.OpenOverwriteBox();
+    Input->ShowMousePointer();
+    const std::uint8_t answer = AskKey(kYesNo, zones);
+    Input->HideMousePointer();
+    dialogs_.CloseOverwriteBox();
+    zones.Done();
+    return answer == 'Y';
+}
+
+void ServiceApp::SaveDataFile(data::AreaSet areas) {
+    const data::FileKind kind =
+        areas.Contains(data::RadioArea) ? data::FileKind::RadioSave : data::FileKind::StationSave;
+    const data::FileNameAnswer answer = AskFileName(kind, false);
+    if (!answer.Accepted) return;
+    // An empty name is no file to ask about: it goes straight to its
+    // error.
+    if (FileExists(answer.Name) && !ConfirmOverwrite()) return;
+    if (const std::uint16_t code = WriteSaveFile(answer.Name, areas); code != 0) ShowError(code);
+}
+
+void ServiceApp::LoadDataFile() {
+    const data::FileNameAnswer answer = AskFileName(data::FileKind::ConfigurationLoad, true);
+    if (!answer.Accepted) return;
+    if (const std::uint16_t code = ReadLoadFile(answer.Name); code != 0) ShowError(code);
+}
+
+}  // namespace etacs::app
