@@ -1,6 +1,5 @@
 #include "data/ShortNumberFile.h"
 
-#include <cstdio>
 #include <span>
 
 #include "data/DataFiles.h"
@@ -50,10 +49,11 @@ bool IsNameChar(char c) {
 
 void InitShortNumberTable(ShortNumberTable& table) {
     for (std::size_t i = 0; i < table.size(); ++i) {
-        char position[8];
-        std::snprintf(position, sizeof position, "%03zu", i + 1);
+        const std::size_t position = i + 1;
         table[i] = ShortNumberEntry{};
-        table[i].Position = position;
+        table[i].Position = {static_cast<char>('0' + position / 100),
+                             static_cast<char>('0' + position / 10 % 10),
+                             static_cast<char>('0' + position % 10)};
     }
 }
 

@@ -88,6 +88,24 @@ click() {
     type_text $'\e[<0;'"$1;$2m"
 }
 
+# cell_of TEXT: CELL_COL and CELL_ROW (1-based) of the first character of
+# TEXT's first place on the screen. (Globals, not output: a failure inside
+# a command substitution would not end the test.)
+cell_of() {
+    local -a rows
+    mapfile -t rows < <(screen_text)
+    local i
+    for ((i = 0; i < ${#rows[@]}; ++i)); do
+        if [[ ${rows[i]} == *"$1"* ]]; then
+            local before=${rows[i]%%"$1"*}
+            CELL_COL=$((${#before} + 1))
+            CELL_ROW=$((i + 1))
+            return 0
+        fi
+    done
+    fail "'$1' is not on the screen"
+}
+
 exited() { [[ -s "$WORK/$CURRENT.exit" ]]; }
 on_screen() { screen_text | grep -qF -- "$1"; }
 off_screen() { ! on_screen "$1"; }

@@ -22,24 +22,6 @@ source "$(dirname "$0")/tty_lib.sh"
 ABOUT_TEXT="S E R V I C E   P R O G R A M"
 DOUBLE_TOP_LEFT=$'\u2554'
 
-# cell_of TEXT: CELL_COL and CELL_ROW (1-based) of the first character of
-# TEXT's first place on the screen. (Globals, not output: a failure inside
-# a command substitution would not end the test.)
-cell_of() {
-    local -a rows
-    mapfile -t rows < <(screen_text)
-    local i
-    for ((i = 0; i < ${#rows[@]}; ++i)); do
-        if [[ ${rows[i]} == *"$1"* ]]; then
-            local before=${rows[i]%%"$1"*}
-            CELL_COL=$((${#before} + 1))
-            CELL_ROW=$((i + 1))
-            return 0
-        fi
-    done
-    fail "'$1' is not on the screen"
-}
-
 click_on() {
     cell_of "$1"
     click "$CELL_COL" "$CELL_ROW"

@@ -34,21 +34,6 @@ message_stays() {
     done
 }
 
-cell_of() {
-    local -a rows
-    mapfile -t rows < <(screen_text)
-    local i
-    for ((i = 0; i < ${#rows[@]}; ++i)); do
-        if [[ ${rows[i]} == *"$1"* ]]; then
-            local before=${rows[i]%%"$1"*}
-            CELL_COL=$((${#before} + 1))
-            CELL_ROW=$((i + 1))
-            return 0
-        fi
-    done
-    fail "'$1' is not on the screen"
-}
-
 editor_back() { off_screen " ERROR " && on_screen "CUSTOMER DATA"; }
 
 start waits 80 25
@@ -74,8 +59,7 @@ wait_for "the error box after the click" on_screen " ERROR "
 message_stays "the button of the click stayed down"
 type_text $'\e[<0;'"$col;$row"m
 message_stays "the button was released"
-click_at() { type_text $'\e[<0;'"$1;$2M"; type_text $'\e[<0;'"$1;$2m"; }
-click_at 70 3
+click 70 3
 wait_for "the editor after a new click" editor_back
 
 keys M-x
