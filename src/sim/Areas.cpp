@@ -27,7 +27,8 @@ std::optional<Area> AreaOfNumber(std::uint8_t number) {
     return static_cast<Area>(number);
 }
 
-std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area area) {
+std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area area,
+                                                  const std::vector<int>& country_records) {
     std::vector<std::vector<std::uint8_t>> blocks;
     switch (area) {
     case Area::Customer:
@@ -36,14 +37,20 @@ std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area are
     case Area::Radio:
         AddBlocks(blocks, memory.radio, kRadioFirstFrame);
         break;
-    case Area::Country:
-        for (std::size_t k = 0; k < kCountryRecords; ++k) {
-            if (!CountryRecordInUse(memory, k)) continue;
+    case Area::Country: {
+        std::vector<int> numbers = country_records;
+        if (numbers.empty()) {
+            for (std::size_t k = 0; k < kCountryRecords; ++k)
+                if (CountryRecordInUse(memory, k)) numbers.push_back(static_cast<int>(k));
+        }
+        for (const int number : numbers) {
+            const auto k = static_cast<std::size_t>(number) % kCountryRecords;
             std::array<std::uint8_t, kCountrySize> record = memory.country[k];
-            record[0] = static_cast<std::uint8_t>(k);  // the number is where it is kept
+            record[0] = static_cast<std::uint8_t>(number);  // the number is where it is kept
             AddBlocks(blocks, record, kCountryFrame);
         }
         break;
+    }
     case Area::ShortNumbers:
         for (const auto& [position, record] : memory.short_numbers) {
             const std::size_t n = std::min(record.size(), kMaxPayload);

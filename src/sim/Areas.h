@@ -23,7 +23,9 @@ constexpr bool UsesNibbles(Area area) {
 // The data a read of the area sends, one entry per frame, in order: the
 // customer data in one frame, the radio parameters in two (98 + 65), each
 // country record in use in two of 69 (byte 0 its number), each short number
-// held in one, by position.
-std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area area);
+// held in one, by position. country_records, when not empty, names the
+// country records sent instead (see Faults).
+std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area area,
+                                                  const std::vector<int>& country_records = {});
 
 }  // namespace etacs::sim

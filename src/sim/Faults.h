@@ -26,6 +26,14 @@ struct Faults {
     int stop_mid_frame = 0;
     // One blank too many after "TEST INPUT", which then stands one place left.
     bool shifted_test_text = false;
+    // n >= 1: the n-th answer of the ESN exchange never comes (1 the echo of
+    // the ESN command, 2-12 the decimal digits, 13-16 the bytes).
+    int esn_silent_at = 0;
+    // The country records a read sends, in this order, each as the record
+    // of that number (modulo four) with its number in byte 0; empty: the
+    // records in use, in order. A telephone that sends them out of order,
+    // twice, too many, or with a number the program has no place for.
+    std::vector<int> country_records;
 
     friend bool operator==(const Faults&, const Faults&) = default;
 };

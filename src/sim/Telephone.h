@@ -104,6 +104,8 @@ private:
     std::uint8_t SpeedReply() const;
     bool EsnByte(std::uint8_t byte, std::int64_t at_us);
     void EsnIndexByte(std::uint8_t byte, std::int64_t at_us);
+    // One answer of the ESN exchange, unless a fault keeps it back.
+    void EsnAnswer(std::uint8_t byte, std::int64_t at_us);
     std::vector<std::uint8_t> TypeReply() const;
 
     // TelephoneTransfer.cpp
@@ -130,6 +132,7 @@ private:
     int type_queries_ = 0;        // 0xAB in a row
     std::size_t leave_keys_ = 0;  // how much of * 9 9 # # has come
     std::size_t esn_next_ = 0;    // the ESN digit asked for next
+    int esn_answers_ = 0;         // answers of this ESN exchange so far
 
     bool reading_ = false;  // the area number that comes is for a read
     bool nibbles_ = true;

@@ -107,7 +107,8 @@ void Telephone::Command(std::uint8_t byte, std::int64_t at_us) {
     case command::kEsn:
         step_ = Step::Esn;
         esn_next_ = 0;
-        Answer({command::kEsn}, at_us);
+        esn_answers_ = 0;
+        EsnAnswer(command::kEsn, at_us);
         break;
     case command::kLeave:
         LeaveTestMode(at_us);
@@ -174,7 +175,7 @@ bool Telephone::EsnByte(std::uint8_t byte, std::int64_t at_us) {
         esn_next_ = 0;
         [[fallthrough]];
     case command::kEsnNextDigit:
-        if (esn_next_ < kEsnDigits) Answer({EsnDigits(memory_.esn)[esn_next_++]}, at_us);
+        if (esn_next_ < kEsnDigits) EsnAnswer(EsnDigits(memory_.esn)[esn_next_++], at_us);
         return true;
     case command::kEsnByte:
         step_ = Step::EsnIndex;
@@ -191,7 +192,12 @@ bool Telephone::EsnByte(std::uint8_t byte, std::int64_t at_us) {
 void Telephone::EsnIndexByte(std::uint8_t byte, std::int64_t at_us) {
     step_ = Step::Esn;
     if (byte >= command::kEsnFirstIndex && byte <= kLastEsnIndex)
-        Answer({memory_.esn[byte - command::kEsnFirstIndex]}, at_us);
+        EsnAnswer(memory_.esn[byte - command::kEsnFirstIndex], at_us);
+}
+
+void Telephone::EsnAnswer(std::uint8_t byte, std::int64_t at_us) {
+    if (faults_.esn_silent_at == ++esn_answers_) return;
+    Answer({byte}, at_us);
 }
 
 }  // namespace etacs::sim

@@ -32,6 +32,7 @@ TEST(PhonesimOptions, EverySwitchSetsItsFault) {
         {{"--no-ack=2"}, [](Options& o) { o.faults.no_ack_frame = 2; }},
         {{"--stop-mid-frame", "1"}, [](Options& o) { o.faults.stop_mid_frame = 1; }},
         {{"--shifted-test-text"}, [](Options& o) { o.faults.shifted_test_text = true; }},
+        {{"--esn-silent-at", "13"}, [](Options& o) { o.faults.esn_silent_at = 13; }},
         {{"--log", "trace.txt"}, [](Options& o) { o.log_path = "trace.txt"; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
     };

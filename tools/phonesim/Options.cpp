@@ -57,12 +57,13 @@ std::string SetValue(std::string_view name, std::string_view value, Options& o) 
     if (name == "--bad-checksum") o.faults.bad_checksum_frame = *n;
     if (name == "--no-ack") o.faults.no_ack_frame = *n;
     if (name == "--stop-mid-frame") o.faults.stop_mid_frame = *n;
+    if (name == "--esn-silent-at") o.faults.esn_silent_at = *n;
     return {};
 }
 
 bool TakesValue(std::string_view name) {
     return name == "--log" || name == "--type-reply" || name == "--bad-checksum" ||
-           name == "--no-ack" || name == "--stop-mid-frame";
+           name == "--no-ack" || name == "--stop-mid-frame" || name == "--esn-silent-at";
 }
 
 }  // namespace
@@ -108,6 +109,7 @@ const char* UsageText() {
            "  --no-ack N            the N-th frame of each write is not acknowledged\n"
            "  --stop-mid-frame N    each read stops in the middle of its N-th frame\n"
            "  --shifted-test-text   one blank too many after TEST INPUT\n"
+           "  --esn-silent-at N     the N-th answer of the ESN exchange never comes\n"
            "  --log FILE            one line per byte: ms since start, pc> or <ph, hex\n"
            "  --help                this text\n";
 }
