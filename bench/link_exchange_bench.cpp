@@ -1,48 +1,77 @@
-// A full read exchange with the telephone over a pty, in real time, against
-// etacs-phonesim: its wall time beside the time the exchange's own waits
-// and byte times need (the same exchange in virtual time against the
-// simulated telephone in process, where nothing else costs time).
+// The service exchanges the program runs - read, program, compare - over a
+// pty, in real time, against etacs-phonesim: each one's wall time beside
+// the time its own waits and byte times need (the same exchange in virtual
+// time against the simulated telephone in process, where nothing else
+// costs time). The goal is a ratio of 1.02 or less.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "PhoneRig.h"
+#include "ServiceRig.h"
 #include "platform/Clock.h"
 #include "platform/HostSerialLine.h"
 #include "sim/SimLine.h"
 
 namespace {
 
-using etacs::support::PhoneRig;
-using etacs::support::ReadExchange;
-using etacs::support::RunReadExchange;
+using etacs::bench::ServiceRig;
 
-bool Complete(const ReadExchange& r) {
-    return r.entered && r.type == 8 && r.speed_changed && r.customer_result == 0 &&
-           r.country_result == 0;
+struct Operation {
+    const char* name;
+    std::function<void(etacs::app::ServiceApp&)> run;
+};
+
+const std::array<Operation, 3> kOperations = {{
+    {"read",
+     [](etacs::app::ServiceApp& a) {
+         a.ReadTelephone({etacs::data::CustomerArea, etacs::data::CountryArea});
+     }},
+    {"program",
+     [](etacs::app::ServiceApp& a) {
+         a.ProgramTelephone({etacs::data::CustomerArea, etacs::data::CountryArea});
+     }},
+    {"compare",
+     [](etacs::app::ServiceApp& a) {
+         a.CompareWithTelephone({etacs::data::CustomerArea, etacs::data::CountryArea});
+     }},
+}};
+
+using Seconds = std::array<double, kOperations.size()>;
+
+// The operations one after the other on a powered, idle telephone; each
+// one's duration by now_s, or nothing when one of them showed an error.
+bool RunAll(ServiceRig& rig, const std::function<double()>& now_s, Seconds& took) {
+    if (!rig.Opened()) return false;
+    rig.Machine().Delay(500);
+    for (std::size_t i = 0; i < kOperations.size(); ++i) {
+        const double t0 = now_s();
+        kOperations[i].run(rig.App());
+        took[i] = now_s() - t0;
+        if (rig.SawError()) return false;
+    }
+    return true;
 }
 
-double LowerBoundSeconds() {
+bool LowerBounds(Seconds& took) {
     etacs::platform::VirtualClock clock{10LL * 3600 * 1'000'000};
     etacs::sim::SimLine line;
-    PhoneRig rig(clock, line);
-    // As in the real run: the telephone is powered and idle first.
-    rig.Machine().Delay(500);
-    const std::int64_t start = clock.NowUs();
-    const ReadExchange r = RunReadExchange(rig.Phone());
-    if (!Complete(r)) return -1;
-    return static_cast<double>(clock.NowUs() - start) / 1e6;
+    ServiceRig rig(clock, line);
+    return RunAll(
+        rig, [&] { return static_cast<double>(clock.NowUs()) / 1e6; }, took);
 }
 
-void BM_ReadExchangeOverPty(benchmark::State& state) {
-    const double lower_s = LowerBoundSeconds();
-    if (lower_s < 0) {
-        state.SkipWithError("the exchange failed against the simulated telephone");
+void BM_ServiceExchangesOverPty(benchmark::State& state) {
+    Seconds lower{};
+    if (!LowerBounds(lower)) {
+        state.SkipWithError("an exchange failed against the simulated telephone");
         return;
     }
-    double total_s = 0;
+    Seconds total{};
     int runs = 0;
     for (auto _ : state) {
         etacs::support::PhonesimProcess sim(ETACS_PHONESIM);
@@ -52,29 +81,37 @@ void BM_ReadExchangeOverPty(benchmark::State& state) {
         }
         etacs::platform::RealClock clock;
         etacs::platform::HostSerialLine line(sim.SlavePath());
-        PhoneRig rig(clock, line);
-        rig.Machine().Delay(500);
-        const auto t0 = std::chrono::steady_clock::now();
-        const ReadExchange r = RunReadExchange(rig.Phone());
-        const double wall_s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!Complete(r)) {
-            state.SkipWithError("the exchange failed over the pty");
+        ServiceRig rig(clock, line);
+        Seconds took{};
+        const auto now_s = [] {
+            return std::chrono::duration<double>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+        if (!RunAll(rig, now_s, took)) {
+            state.SkipWithError("an exchange failed over the pty");
             return;
         }
-        state.SetIterationTime(wall_s);
-        total_s += wall_s;
+        double sum = 0;
+        for (std::size_t i = 0; i < took.size(); ++i) {
+            total[i] += took[i];
+            sum += took[i];
+        }
+        state.SetIterationTime(sum);
         ++runs;
     }
-    const double wall_s = total_s / runs;
-    state.counters["wall_s"] = wall_s;
-    state.counters["lower_bound_s"] = lower_s;
-    state.counters["ratio"] = wall_s / lower_s;
-    std::printf("read exchange over a pty: %.3f s wall, %.3f s lower bound, ratio %.3f\n", wall_s,
-                lower_s, wall_s / lower_s);
+    for (std::size_t i = 0; i < kOperations.size(); ++i) {
+        const double wall = total[i] / runs;
+        const std::string name = kOperations[i].name;
+        state.counters[name + "_wall_s"] = wall;
+        state.counters[name + "_lower_bound_s"] = lower[i];
+        state.counters[name + "_ratio"] = wall / lower[i];
+        std::printf("%-8s over a pty: %.3f s wall, %.3f s lower bound, ratio %.3f\n",
+                    kOperations[i].name, wall, lower[i], wall / lower[i]);
+    }
 }
 
-BENCHMARK(BM_ReadExchangeOverPty)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ServiceExchangesOverPty)->Iterations(2)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints their figures beside the
-# budgets: a read exchange over a pty against etacs-phonesim, the whole
+# budgets: read, program and compare over a pty against etacs-phonesim, the whole
 # program idle in the editor, and what the program writes to its terminal.
 # A benchmark reports; it does not fail on a figure over its budget.
 #

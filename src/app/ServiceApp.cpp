@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "editor/Binding.h"
 #include "platform/DosFile.h"
+#include "ui/ErrorMessages.h"
 #include "ui/Switches.h"
 
 namespace etacs::app {
@@ -66,7 +67,7 @@ void ServiceApp::OpenStartPort() {
         SelectComPort();
         return;
     }
-    if (!OpenPort(com1 ? 1 : 2, 600)) ShowError(25);
+    if (!OpenPort(com1 ? 1 : 2, 600)) ShowError(ui::error::kPortNotOpened);
 }
 
 bool ServiceApp::Run() {
@@ -130,6 +131,24 @@ void ServiceApp::Dispatch() {
 
 void ServiceApp::DispatchTelephone() {
     switch (CurrentItem) {
+    case 1:
+        ReadTelephone({data::CustomerArea, data::CountryArea});
+        break;
+    case 2:
+        ProgramTelephone({data::CustomerArea, data::CountryArea});
+        break;
+    case 3:
+        if (TestMode) ProgramTelephone({data::RadioArea});
+        break;
+    case 4:
+        CompareWithTelephone({data::CustomerArea, data::CountryArea});
+        break;
+    case 5:
+        ShowEsn();
+        break;
+    case 6:
+        if (TestMode) ReadTelephone({data::RadioArea});
+        break;
     case 7:
         SaveDataFile({data::CustomerArea});
         break;
@@ -140,8 +159,6 @@ void ServiceApp::DispatchTelephone() {
         if (TestMode) SaveDataFile({data::RadioArea});
         break;
     default:
-        // Items 1-6 are the telephone operations, which come with the link's
-        // service exchanges.
         break;
     }
     // The exit entry ends the loop, also when its shortcut ended a question.
@@ -215,7 +232,7 @@ void ServiceApp::SelectComPort() {
     dialogs_.CloseComPortBox();
     Input->ShowTextCursor();
     if (answer == '1' || answer == '2') {
-        if (!OpenPort(answer == '1' ? 1 : 2, 600)) ShowError(25);
+        if (!OpenPort(answer == '1' ? 1 : 2, 600)) ShowError(ui::error::kPortNotOpened);
     }
     zones.Done();
 }

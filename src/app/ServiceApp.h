@@ -3,7 +3,9 @@
 // the link transactions, the menus, the field editor and the data image in
 // one object, and the main loop that dispatches the user's choices.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "data/FileNamePrompt.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
+#include "ui/ProgressMark.h"
 
 namespace etacs::app {
 
@@ -46,8 +49,35 @@ public:
     // [CustomerArea]: customer and country data; [RadioArea]: radio parameters.
     void SaveDataFile(data::AreaSet areas);
     void LoadDataFile();
-    // "File already exists!": true only when answered yes.
+    // "File already exists!" and "Are you sure (Y/N) ?": true only when
+    // answered yes.
     bool ConfirmOverwrite();
+    bool Confirm(const std::string& message);
+
+    // The service exchanges with the telephone; each shows its own errors.
+    void ReadTelephone(data::AreaSet areas);
+    void ProgramTelephone(data::AreaSet areas);
+    void CompareWithTelephone(data::AreaSet areas);
+    void ShowEsn();
+
+    // The frame every exchange with transfers runs in: test mode, the type
+    // check, both ends at baud, the transfers, test mode left and the PC
+    // back at 600 baud, then the transfers' failure shown. Ran: the
+    // transfers ran; errors 1, 2 and 8 of the frame itself are shown here.
+    struct FrameOutcome {
+        bool Ran = false;
+        std::uint16_t Failure = 0;
+    };
+    FrameOutcome RunTestModeFrame(std::uint32_t baud,
+                                  const std::function<std::uint16_t()>& transfers);
+
+    // What a read receives, before any of it reaches the image.
+    struct ReceivedAreas {
+        std::array<std::uint8_t, data::kCustomerSize> Customer{};
+        std::array<std::uint8_t, data::kCountryRecords * data::kCountryRecordSize> Country{};
+        std::array<std::uint8_t, data::kRadioSize> Radio{};
+        std::uint8_t Records = 0;  // country records received
+    };
 
     data::DataImage Image;
     ui::DialogWindows* Dialogs = nullptr;
@@ -58,10 +88,34 @@ private:
     void OpenStartPort();
     void DispatchTelephone();
 
+    // ServiceRead.cpp
+    std::uint16_t ReceiveAreas(data::AreaSet areas, ReceivedAreas& rx, bool name_areas,
+                               ui::ProgressMark& mark);
+    void CopyReceived(data::AreaSet areas, const ReceivedAreas& rx);
+    void WriteCompareResults(data::AreaSet areas, const ReceivedAreas& rx);
+    // Behind "Reading " or "Writing " in row 1; the cursor back behind
+    // "Please wait... ".
+    void NameArea(const std::string& name);
+    // A transfer with its frames counted on the mark; writing: AreaCount
+    // counts down from what is to be sent.
+    std::uint16_t Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark);
+    // A yes/no question in the box open_box opens: true only for yes.
+    bool AnsweredYes(const std::function<void()>& open_box, const std::function<void()>& close_box);
+    // ServiceProgram.cpp
+    std::uint16_t SendAreas(data::AreaSet areas, ui::ProgressMark& mark);
+    // ServiceEsn.cpp
+    std::uint16_t EsnExchange(std::string& decimal, std::string& hex);
+
     ui::DialogWindows& dialogs_;
     platform::Pc& pc_;
     std::string definition_failure_;
 };
+
+// The character for one half of an ESN byte: 0-9, A-F, '?' for anything else.
+char EsnHexDigit(std::uint8_t v);
+// The character for an ESN digit: 0-9, and the inverted question mark of
+// code page 437 for a value the telephone should not send.
+char EsnDecimalChar(std::uint8_t value);
 
 // Where a definition file is found: the current folder, then beside the
 // program, then the installed data folder. The first candidate when none

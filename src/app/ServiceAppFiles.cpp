@@ -1,5 +1,5 @@
-// The application's data files: the prompt for a name, the overwrite
-// question, and saving and loading the data image.
+// The application's questions and data files: the prompt for a name, the
+// yes/no questions, and saving and loading the data image.
 
 #include "app/Globals.h"
 #include "app/ServiceApp.h"
@@ -28,16 +28,27 @@ std::uint16_t ServiceApp::ReadLoadFile(const std::string& name) {
     return data::ReadLoadFile(pc_.Files(), name, Image, pc_.Time().Today());
 }
 
-bool ServiceApp::ConfirmOverwrite() {
+bool ServiceApp::AnsweredYes(const std::function<void()>& open_box,
+                             const std::function<void()>& close_box) {
     ui::HotZoneList zones;
     dialogs_.AddYesNoZones(zones, true);
-    dialogs_.OpenOverwriteBox();
+    open_box();
     Input->ShowMousePointer();
     const std::uint8_t answer = AskKey(kYesNo, zones);
     Input->HideMousePointer();
-    dialogs_.CloseOverwriteBox();
+    close_box();
     zones.Done();
     return answer == 'Y';
+}
+
+bool ServiceApp::ConfirmOverwrite() {
+    return AnsweredYes([this] { dialogs_.OpenOverwriteBox(); },
+                       [this] { dialogs_.CloseOverwriteBox(); });
+}
+
+bool ServiceApp::Confirm(const std::string& message) {
+    return AnsweredYes([&] { dialogs_.OpenConfirmBox(message); },
+                       [this] { dialogs_.CloseConfirmBox(); });
 }
 
 void ServiceApp::SaveDataFile(data::AreaSet areas) {

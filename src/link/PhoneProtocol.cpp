@@ -257,6 +257,7 @@ std::uint16_t PhoneProtocol::ReadArea() {
             break;
         }
         ++FrameCount;
+        if (FrameMoved) FrameMoved();
     }
     return result;
 }
@@ -295,6 +296,7 @@ std::uint16_t PhoneProtocol::WriteArea() {
         ++FrameCount;
         AreaCount = static_cast<std::uint16_t>(AreaCount - n);
         if (AreaCount == 0) SendByte(kEndOfBlock);
+        if (FrameMoved) FrameMoved();
     }
     return result;
 }

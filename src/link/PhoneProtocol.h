@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "link/HandsetDisplay.h"
 
@@ -75,6 +76,10 @@ public:
     std::uint16_t MaxFrameBytes = 0;
     bool MoreFrames = false;
     std::uint8_t PhoneType = kUnknownPhoneType;
+    // Called after every frame a transfer moves (stored, or acknowledged),
+    // with AreaCount and FrameCount already counting it: where a progress
+    // mark learns that the exchange goes on. Empty: nothing is called.
+    std::function<void()> FrameMoved;
 
     // The frame codec, open for tests of its own.
     void UnpackFrame(const std::array<std::uint8_t, 256>& frame, std::uint8_t* destination,

@@ -88,7 +88,15 @@ int E2eTest::RunProgram() {
     pc->AddSource(*script);
     int status = -1;
     {
-        platform::SerialCards cards(*pc, sim::MakeSimLine, [this](const char* name) -> const char* {
+        auto make_line = [this]() -> std::unique_ptr<platform::SerialLine> {
+            auto line = std::make_unique<sim::SimLine>(memory, faults);
+            line->Phone().SetTrace([this](bool pc_sent, std::uint8_t byte, std::int64_t) {
+                if (pc_sent) from_pc.push_back(byte);
+            });
+            com1 = line.get();
+            return line;
+        };
+        platform::SerialCards cards(*pc, make_line, [this](const char* name) -> const char* {
             const auto it = env.find(name);
             return it == env.end() ? nullptr : it->second.c_str();
         });
@@ -97,7 +105,9 @@ int E2eTest::RunProgram() {
         program = &run;
         status = run.Run();
         program = nullptr;
+        if (com1) memory_after = com1->Phone().Mem();
         pc->Shutdown();
+        com1 = nullptr;
     }
     pc->RemoveSource(*script);
     EXPECT_EQ(script->Failure(), "");

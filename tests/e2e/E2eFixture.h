@@ -85,6 +85,12 @@ protected:
     const std::filesystem::path& Work() const { return work_; }
 
     std::map<std::string, std::string> env{{"ETACS_COM1", "sim"}, {"ETACS_COM2", "none"}};
+    // The simulated telephone a run starts with, and what became of it.
+    sim::Memory memory = sim::DefaultMemory();
+    sim::Faults faults;
+    sim::SimLine* com1 = nullptr;       // while the program runs
+    sim::Memory memory_after;           // when the run has ended
+    std::vector<std::uint8_t> from_pc;  // every byte the telephone heard
     platform::VirtualClock clock{9LL * 3600 * 1'000'000};
     platform::HeadlessPresenter presenter;
     std::unique_ptr<platform::Pc> pc;

@@ -110,6 +110,7 @@ exited() { [[ -s "$WORK/$CURRENT.exit" ]]; }
 on_screen() { screen_text | grep -qF -- "$1"; }
 off_screen() { ! on_screen "$1"; }
 line_on_screen() { screen_text | grep -qxF -- "$1"; }
+line_on_screen_part() { screen_text | grep -qF -- "$1"; }
 
 program_pid() {
     local shell_pid

@@ -1,0 +1,195 @@
+// The test-mode frame, reading the telephone into the image, and comparing
+// the image with the telephone.
+
+#include <algorithm>
+#include <string>
+
+#include "app/ServiceApp.h"
+#include "ui/ErrorMessages.h"
+
+namespace etacs::app {
+
+namespace {
+
+constexpr std::uint32_t kReadBaud = 9600;
+constexpr std::uint32_t kRestBaud = 600;
+
+// Where the progress boxes keep their cursor: behind "Please wait... ",
+// with the mark in the empty row above.
+constexpr int kAreaNameColumn = 9;
+constexpr int kWaitColumn = 16;
+constexpr int kMarkRow = 3;
+constexpr int kReadingWaitRow = 4;
+constexpr int kCompareWaitRow = 5;
+
+std::size_t RecordsInUse(const std::array<std::uint8_t, data::kCustomerSize>& customer) {
+    data::DataImage marks;
+    marks.CustomerData = customer;
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < data::kCountryRecords; ++k) n += marks.CountryRecordInUse(k);
+    return n;
+}
+
+}  // namespace
+
+ServiceApp::FrameOutcome ServiceApp::RunTestModeFrame(
+    std::uint32_t baud, const std::function<std::uint16_t()>& transfers) {
+    if (!EnterTestMode()) {
+        ShowError(ui::error::kNoResponse);
+        return {};
+    }
+    if (QueryPhoneType() != link::kSupportedPhoneType) {
+        EndTestModeByKeys();
+        ShowError(ui::error::kOtherTelephone);
+        return {};
+    }
+    if (!ChangeLinkSpeed(baud)) {
+        EndTestMode();
+        SetPortSpeed(kRestBaud);
+        ShowError(ui::error::kSpeedNotChanged);
+        return {};
+    }
+    const std::uint16_t failure = transfers();
+    EndTestMode();
+    SetPortSpeed(kRestBaud);
+    if (failure != 0) ShowError(failure);
+    return {true, failure};
+}
+
+void ServiceApp::NameArea(const std::string& name) {
+    platform::Console& screen = pc_.Screen();
+    screen.GotoXY(kAreaNameColumn, 1);
+    screen.Write(name);
+    screen.ClrEol();
+    screen.GotoXY(kWaitColumn, kReadingWaitRow);
+}
+
+std::uint16_t ServiceApp::Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark) {
+    const std::uint16_t to_send = AreaCount;
+    mark.Start(expected);
+    FrameMoved = [&] { mark.Show(writing ? to_send - AreaCount : AreaCount); };
+    const std::uint16_t result = writing ? WriteArea() : ReadArea();
+    FrameMoved = nullptr;
+    return result;
+}
+
+// Areas 1, 2, 3 in this order, each only when asked for, until one fails.
+std::uint16_t ServiceApp::ReceiveAreas(data::AreaSet areas, ReceivedAreas& rx, bool name_areas,
+                                       ui::ProgressMark& mark) {
+    struct Part {
+        data::Area area;
+        std::uint8_t* buffer;
+        std::size_t size;
+        const char* name;
+    };
+    const Part parts[] = {
+        {data::CustomerArea, rx.Customer.data(), rx.Customer.size(), "Customer Data"},
+        {data::RadioArea, rx.Radio.data(), rx.Radio.size(), "Radio Parameters"},
+        {data::CountryArea, rx.Country.data(), rx.Country.size(), "Country Data "},
+    };
+    for (const Part& part : parts) {
+        NibbleMode = 1;
+        AreaBuffer = part.buffer;
+        AreaCapacity = static_cast<std::uint16_t>(part.size);
+        AreaNumber = static_cast<std::uint8_t>(part.area);
+        if (!areas.Contains(part.area)) continue;
+        if (name_areas) NameArea(part.name);
+        std::size_t expected = part.size;
+        if (part.area == data::CountryArea) {
+            // The telephone sends the records its customer data marks in use.
+            const std::size_t in_use =
+                RecordsInUse(areas.Contains(data::CustomerArea) ? rx.Customer : Image.CustomerData);
+            expected = in_use * data::kCountryRecordSize;
+        }
+        const std::uint16_t failure = Transfer(false, expected, mark);
+        if (part.area == data::CountryArea)
+            rx.Records = static_cast<std::uint8_t>(
+                std::min<std::size_t>(FrameCount / 2, data::kCountryRecords));
+        if (failure != 0) return failure;
+    }
+    return 0;
+}
+
+void ServiceApp::CopyReceived(data::AreaSet areas, const ReceivedAreas& rx) {
+    if (areas.Contains(data::CustomerArea)) Image.CustomerData = rx.Customer;
+    if (areas.Contains(data::CountryArea) && rx.Records > 0) {
+        for (std::size_t k = 0; k < data::kCountryRecords; ++k) {
+            Image.CountryData[k].fill(0);
+            Image.CountryData[k][0] = static_cast<std::uint8_t>(k);
+        }
+        for (std::size_t r = 0; r < rx.Records; ++r) {
+            const std::uint8_t* record = rx.Country.data() + r * data::kCountryRecordSize;
+            // A record the image has no place for is passed over; a number
+            // sent twice: the later record wins.
+            if (record[0] >= data::kCountryRecords) continue;
+            std::copy(record + 1, record + data::kCountryRecordSize,
+                      Image.CountryData[record[0]].begin() + 1);
+        }
+    }
+    if (areas.Contains(data::RadioArea)) Image.RadioParameters = rx.Radio;
+}
+
+void ServiceApp::ReadTelephone(data::AreaSet areas) {
+    dialogs_.OpenReadingBox();
+    ReceivedAreas rx;
+    ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kReadingWaitRow);
+    RunTestModeFrame(kReadBaud, [&] {
+        const std::uint16_t failure = ReceiveAreas(areas, rx, true, mark);
+        // All or nothing, and before the test mode is left.
+        if (failure == 0) CopyReceived(areas, rx);
+        return failure;
+    });
+    dialogs_.CloseReadingBox();
+}
+
+void ServiceApp::WriteCompareResults(data::AreaSet areas, const ReceivedAreas& rx) {
+    platform::Console& screen = pc_.Screen();
+    // Five line ends scroll the box's lines out of its five rows.
+    for (int i = 0; i < 5; ++i) screen.Write("\r\n");
+    screen.GotoXY(1, 1);
+    auto result = [&](const char* what, bool match) {
+        screen.Write(std::string(what) + (match ? " match" : " failed") + "\r\n");
+    };
+    if (areas.Contains(data::CustomerArea))
+        result("Customer Data", rx.Customer == Image.CustomerData);
+    if (areas.Contains(data::CountryArea)) {
+        // Records by their place in what came, the image's in use only,
+        // record numbers not compared.
+        bool ok = rx.Records != 0;
+        for (std::size_t r = 0; r < data::kCountryRecords && ok; ++r) {
+            if (!Image.CountryRecordInUse(r)) continue;
+            const std::uint8_t* got = rx.Country.data() + r * data::kCountryRecordSize;
+            ok = std::equal(got + 1, got + data::kCountryRecordSize,
+                            Image.CountryData[r].begin() + 1);
+        }
+        result("Country Data", ok);
+    }
+    if (areas.Contains(data::RadioArea)) result("Radio Data", rx.Radio == Image.RadioParameters);
+}
+
+void ServiceApp::CompareWithTelephone(data::AreaSet areas) {
+    dialogs_.OpenCompareBox();
+    ReceivedAreas rx;
+    ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kCompareWaitRow);
+    bool written = false;
+    RunTestModeFrame(kReadBaud, [&] {
+        const std::uint16_t failure = ReceiveAreas(areas, rx, false, mark);
+        if (failure == 0) {
+            WriteCompareResults(areas, rx);
+            written = true;
+        }
+        return failure;
+    });
+    if (written) {
+        // Only now is a key taken: the wait drops what was typed while the
+        // test mode was being left, so the prompt must not come before it.
+        pc_.Screen().GotoXY(1, kCompareWaitRow);
+        pc_.Screen().Write("Press Any Key ... ");
+        Input->ShowMousePointer();
+        WaitForAnyKey();
+        Input->HideMousePointer();
+    }
+    dialogs_.CloseCompareBox();
+}
+
+}  // namespace etacs::app

@@ -1,0 +1,232 @@
+// The service exchanges called directly, in virtual time, with the
+// simulated telephone on COM1: the compare's rules for each area, the
+// progress mark in the boxes, and the ESN's characters.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "TimedScript.h"
+#include "app/ServiceApp.h"
+#include "menu/MenuBar.h"
+#include "platform/Pc.h"
+#include "platform/SerialCards.h"
+#include "serial/UartDriver.h"
+#include "sim/SimLine.h"
+#include "ui/Display.h"
+#include "ui/Input.h"
+
+namespace etacs::app {
+namespace {
+
+constexpr std::int64_t kMs = 1000;
+
+// Looks at the screen every 10 ms of virtual time.
+class Watcher final : public platform::EventSource {
+public:
+    explicit Watcher(std::function<void()> look) : look_(std::move(look)) {}
+    std::int64_t NextDueUs() const override { return next_us_; }
+    bool Service(std::int64_t now_us) override {
+        if (now_us < next_us_) return false;
+        next_us_ = now_us + 10 * kMs;
+        look_();
+        return false;
+    }
+
+private:
+    std::function<void()> look_;
+    std::int64_t next_us_ = 0;
+};
+
+class ExchangeTest : public ::testing::Test {
+protected:
+    ExchangeTest() {
+        display.StartUp(pc.Exits(), {.NoGrow = true});
+        ui::StartInput(pc);
+        menu::StartMenuColours(false);
+        pc.AddSource(watcher);
+        app = std::make_unique<ServiceApp>(driver, display, dialogs);
+        EXPECT_TRUE(app->OpenPort(1, 600));
+        // The image as the telephone holds it, as after a read.
+        app->Image.CustomerData = memory.customer;
+        for (std::size_t k = 0; k < 4; ++k) app->Image.CountryData[k] = memory.country[k];
+        app->Image.RadioParameters = memory.radio;
+    }
+    ~ExchangeTest() override {
+        app.reset();
+        pc.RemoveSource(watcher);
+        pc.Exits().Run();
+    }
+    std::string Screen() {
+        std::string s;
+        for (int i = 0; i < 80 * 25; ++i)
+            s.push_back(static_cast<char>(pc.Screen().GetCell(i % 80, i / 80).ch));
+        return s;
+    }
+    // The compare's box as it stands when it asks for a key, which the
+    // watcher then presses.
+    std::string CompareScreen(data::AreaSet areas) {
+        std::string seen;
+        look = [&] {
+            if (seen.empty() && Screen().find("Press Any Key") != std::string::npos) {
+                seen = Screen();
+                pc.Keys().Push(' ');
+            }
+        };
+        app->CompareWithTelephone(areas);
+        look = nullptr;
+        return seen;
+    }
+
+    sim::Memory memory = sim::DefaultMemory();
+    sim::Faults faults;
+    sim::SimLine* line = nullptr;
+    std::function<void()> look;
+    Watcher watcher{[this] {
+        if (look) look();
+    }};
+    platform::VirtualClock clock{0};
+    platform::HeadlessPresenter presenter;
+    platform::Pc pc{presenter, clock, platform::CommandLine{}};
+    platform::SerialCards cards{pc,
+                                [this]() -> std::unique_ptr<platform::SerialLine> {
+                                    auto l = std::make_unique<sim::SimLine>(memory, faults);
+                                    line = l.get();
+                                    return l;
+                                },
+                                [](const char* name) -> const char* {
+                                    return std::string(name) == "ETACS_COM1" ? "sim" : "none";
+                                }};
+    ui::Display display{pc.Screen()};
+    serial::UartDriver driver{pc};
+    ui::DialogWindows dialogs{display};
+    std::unique_ptr<ServiceApp> app;
+};
+
+TEST_F(ExchangeTest, TheCompareLooksAtWhatEachAreaMeans) {
+    using Change = std::function<void(data::DataImage&, sim::Memory&)>;
+    struct Case {
+        const char* what;
+        data::AreaSet areas;
+        Change change;
+        const char* line;
+    };
+    const data::AreaSet both{data::CustomerArea, data::CountryArea};
+    const Case cases[] = {
+        {"as read", both, [](data::DataImage&, sim::Memory&) {}, "Country Data match"},
+        {"as read", both, [](data::DataImage&, sim::Memory&) {}, "Customer Data match"},
+        {"the last customer byte", both,
+         [](data::DataImage& i, sim::Memory&) { i.CustomerData[77] ^= 1; }, "Customer Data failed"},
+        {"a record's number only", both,
+         [](data::DataImage& i, sim::Memory&) { i.CountryData[1][0] = 3; }, "Country Data match"},
+        {"a record not in use", both,
+         [](data::DataImage& i, sim::Memory&) { i.CountryData[2][5] ^= 1; }, "Country Data match"},
+        {"the last byte of a record in use", both,
+         [](data::DataImage& i, sim::Memory&) { i.CountryData[1][137] ^= 1; },
+         "Country Data failed"},
+        // The telephone marks no record in use and sends none.
+        {"no record sent, one in use in the image",
+         {data::CountryArea},
+         [](data::DataImage&, sim::Memory& m) { m.customer.fill(0); },
+         "Country Data failed"},
+        {"no record sent, none in use in the image",
+         {data::CountryArea},
+         [](data::DataImage& i, sim::Memory& m) {
+             m.customer.fill(0);
+             i.CustomerData.fill(0);
+         },
+         "Country Data failed"},
+        {"radio as read",
+         {data::RadioArea},
+         [](data::DataImage&, sim::Memory&) {},
+         "Radio Data match"},
+        {"radio byte 162",
+         {data::RadioArea},
+         [](data::DataImage& i, sim::Memory&) { i.RadioParameters[162] ^= 0x80; },
+         "Radio Data failed"},
+    };
+    const data::DataImage read = app->Image;
+    const sim::Memory telephone = memory;
+    for (const Case& c : cases) {
+        app->Image = read;
+        line->Phone().Mem() = telephone;
+        c.change(app->Image, line->Phone().Mem());
+        const data::DataImage before = app->Image;
+        const sim::Memory telephone_before = line->Phone().Mem();
+        const std::string screen = CompareScreen(c.areas);
+        EXPECT_NE(screen.find(c.line), std::string::npos) << c.what << "\n" << screen;
+        EXPECT_EQ(app->Image.CustomerData, before.CustomerData) << c.what;
+        EXPECT_EQ(app->Image.CountryData, before.CountryData) << c.what;
+        EXPECT_EQ(line->Phone().Mem(), telephone_before)
+            << c.what << ": the compare changed the telephone";
+        EXPECT_EQ(display.OpenWindowCount(), 0u);
+    }
+}
+
+// While frames move, row 3 of the box shows how far the area has got;
+// the cursor stays behind "Please wait... ".
+TEST_F(ExchangeTest, TheProgressBoxesShowHowFarEachAreaHasGot) {
+    struct Seen {
+        std::set<std::string> marks;
+        bool cursor_moved = false;
+    };
+    auto watch_box = [&](Seen& seen, ui::Dialog which, int rest_row) {
+        look = [&seen, which, rest_row, this] {
+            const ui::FrameWindow& box = dialogs[which];
+            if (display.OpenWindowCount() != 1) return;  // the confirmation, or none
+            std::string row;
+            for (int col = box.Left; col < box.Left + 25; ++col)
+                row.push_back(static_cast<char>(pc.Screen().GetCell(col, box.Top + 2).ch));
+            if (row.find('%') == std::string::npos) return;
+            seen.marks.insert(row);
+            const int col = pc.Screen().CursorColumn() - box.Left + 1;
+            const int r = pc.Screen().CursorRow() - box.Top + 1;
+            if (col != 16 || r != rest_row) seen.cursor_moved = true;
+        };
+    };
+    Seen writing;
+    watch_box(writing, ui::Dialog::WriteProgress, 4);
+    bool confirmed = false;
+    auto old = look;
+    look = [&, old] {
+        if (!confirmed && Screen().find("Are you sure") != std::string::npos) {
+            confirmed = true;
+            pc.Keys().Push('y');
+        }
+        old();
+    };
+    app->ProgramTelephone({data::CustomerArea, data::CountryArea});
+    EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(writing.cursor_moved);
+    // Empty, half a record, whole: each country record goes in two frames.
+    const std::string empty = std::string(20, '\xB0') + "   0%";
+    const std::string half = std::string(10, '\xDB') + std::string(10, '\xB0') + "  50%";
+    const std::string full = std::string(20, '\xDB') + " 100%";
+    EXPECT_TRUE(writing.marks.count(empty)) << "no empty bar";
+    EXPECT_TRUE(writing.marks.count(half)) << "no half bar";
+    EXPECT_TRUE(writing.marks.count(full)) << "no full bar";
+
+    Seen reading;
+    watch_box(reading, ui::Dialog::ReadProgress, 4);
+    app->ReadTelephone({data::CustomerArea, data::CountryArea});
+    EXPECT_FALSE(reading.cursor_moved);
+    EXPECT_TRUE(reading.marks.count(full));
+    // Two records in use, four frames: a quarter of the country data.
+    EXPECT_TRUE(reading.marks.count(std::string(5, '\xDB') + std::string(15, '\xB0') + "  25%"));
+}
+
+TEST(EsnCharacters, DigitsAndHalvesOfBytes) {
+    const std::string hex = "0123456789ABCDEF";
+    for (std::uint8_t v = 0; v < 16; ++v) EXPECT_EQ(EsnHexDigit(v), hex[v]);
+    EXPECT_EQ(EsnHexDigit(16), '?');
+    EXPECT_EQ(EsnHexDigit(255), '?');
+    for (std::uint8_t v = 0; v < 10; ++v) EXPECT_EQ(EsnDecimalChar(v), '0' + v);
+    EXPECT_EQ(EsnDecimalChar(10), '\xA8');
+    EXPECT_EQ(EsnDecimalChar(255), '\xA8');
+}
+
+}  // namespace
+}  // namespace etacs::app

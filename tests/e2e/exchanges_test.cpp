@@ -1,0 +1,382 @@
+// The service exchanges as a technician runs them from the menus against
+// the simulated telephone: read, program, compare and the ESN, their edge
+// cases, and every way the telephone can fail each of them.
+
+#include <algorithm>
+#include <functional>
+
+#include "E2eFixture.h"
+#include "app/ServiceApp.h"
+#include "sim/Memory.h"
+
+namespace etacs::e2e {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
+
+class ExchangesTest : public E2eTest {
+protected:
+    app::ServiceApp& App() { return *program->App(); }
+    bool Shown(const std::string& text) {
+        return script->ScreenText().find(text) != std::string::npos;
+    }
+    // Both ends of the cable back at the resting speed.
+    bool AtRest() { return com1 && com1->PcBaud() == 600 && com1->Phone().Baud() == 600; }
+
+    void Read() { Key(0, kF2); }
+    void Compare() { Key(0, kF4); }
+    // The step that answers the confirmation; the step before chose F3.
+    void Confirmed() {
+        script->When("Program mobile telephone!", [this] { Keys("y"); });
+    }
+    // The editor's first page again after an operation: look, then leave.
+    void ThenEditor(std::function<void()> look) {
+        script->When("CUSTOMER DATA", [this, look] {
+            look();
+            AltKey('X');
+        });
+    }
+};
+
+TEST_F(ExchangesTest, AReadMakesTheImageTheTelephonesAndACompareThenMatches) {
+    Start({"/c1"});
+    data::DataImage read;
+    bool rest_after_read = false;
+    bool customer = false, country = false;
+    script->When("CUSTOMER DATA", [&] { Read(); });
+    script->When("Reading ", [] {});
+    script->When("CUSTOMER DATA", [&] {
+        read = App().Image;
+        rest_after_read = AtRest();
+        Compare();
+    });
+    script->When("Press Any Key", [&] {
+        customer = Shown("Customer Data match");
+        country = Shown("Country Data match");
+        Keys(" ");
+    });
+    ThenEditor([] {});
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(read.CustomerData, memory.customer);
+    // Records 0 and 1 are in use in the telephone; 2 and 3 did not come.
+    EXPECT_EQ(read.CountryData[0], memory.country[0]);
+    EXPECT_EQ(read.CountryData[1], memory.country[1]);
+    for (std::size_t k : {2u, 3u}) {
+        std::array<std::uint8_t, 138> expected{};
+        expected[0] = static_cast<std::uint8_t>(k);
+        EXPECT_EQ(read.CountryData[k], expected) << k;
+    }
+    EXPECT_TRUE(rest_after_read);
+    EXPECT_TRUE(customer);
+    EXPECT_TRUE(country);
+}
+
+TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
+    Start({"/c1"});
+    bool failed = false, country = false;
+    script->When("CUSTOMER DATA", [&] { Read(); });
+    script->When("Reading ", [] {});
+    // The first field: record 1's second mark, read as N; Y changes it.
+    script->When("CUSTOMER DATA", [&] {
+        Key(0, 77);  // Right: to the next field
+        Keys("y");
+    });
+    script->After(200, [&] { Compare(); });
+    script->When("Press Any Key", [&] {
+        failed = Shown("Customer Data failed");
+        country = Shown("Country Data match");
+        Keys(" ");
+    });
+    ThenEditor([] {});
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(country);
+}
+
+TEST_F(ExchangesTest, ProgrammingMakesTheTelephoneTheImageSendingOnlyTheRecordsInUse) {
+    Start({"/c1"});
+    data::DataImage image;
+    bool box = false;
+    script->When("CUSTOMER DATA", [&] {
+        image = App().Image;  // the shipped configuration: records 1 and 2 in use
+        Key(0, kF3);
+    });
+    Confirmed();
+    script->When("Writing Country Data 2", [&] { box = Shown("to the mobile telephone."); });
+    ThenEditor([&] { EXPECT_TRUE(AtRest()); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(box);
+    ASSERT_TRUE(image.CountryRecordInUse(0) && image.CountryRecordInUse(1));
+    ASSERT_FALSE(image.CountryRecordInUse(2) || image.CountryRecordInUse(3));
+    EXPECT_EQ(memory_after.customer, image.CustomerData);
+    EXPECT_EQ(memory_after.country[0], image.CountryData[0]);
+    EXPECT_EQ(memory_after.country[1], image.CountryData[1]);
+    EXPECT_EQ(memory_after.country[2], memory.country[2]) << "a record not in use was sent";
+    EXPECT_EQ(memory_after.country[3], memory.country[3]) << "a record not in use was sent";
+    EXPECT_EQ(memory_after.radio, memory.radio);
+}
+
+TEST_F(ExchangesTest, NoEscOrTheExitShortcutToTheConfirmationSendNothing) {
+    Start({"/c1"});
+    int asked = 0;
+    auto refuse = [&](std::function<void()> answer) {
+        script->When("CUSTOMER DATA", [&] { Key(0, kF3); });
+        script->When("Program mobile telephone!", [&, answer] {
+            ++asked;
+            answer();
+        });
+    };
+    refuse([&] { Keys("n"); });
+    refuse([&] { Key(kEsc); });
+    refuse([&] { AltKey('X'); });  // answers no and ends the program
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(from_pc.empty()) << from_pc.size() << " bytes went to the telephone";
+    EXPECT_EQ(memory_after, memory);
+}
+
+TEST_F(ExchangesTest, RecordsComeInTheirPlacesWhateverTheOrderAndTheRestStayEmpty) {
+    faults.country_records = {2, 0, 7};  // 7: no place in the image
+    Start({"/c1"});
+    data::DataImage read;
+    script->When("CUSTOMER DATA", [&] { Read(); });
+    script->When("Reading ", [] {});
+    ThenEditor([&] { read = App().Image; });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(read.CountryData[0], memory.country[0]);
+    auto two = memory.country[2];
+    two[0] = 2;
+    EXPECT_EQ(read.CountryData[2], two);
+    for (std::size_t k : {1u, 3u}) {
+        std::array<std::uint8_t, 138> expected{};
+        expected[0] = static_cast<std::uint8_t>(k);
+        EXPECT_EQ(read.CountryData[k], expected) << k;
+    }
+}
+
+TEST_F(ExchangesTest, AReadIsAllOrNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(sim::Faults&)> set;
+    };
+    const Case cases[] = {
+        // The customer data's one frame is good; the country data's second
+        // frame is not.
+        {"receive error after good customer data",
+         [](sim::Faults& f) { f.bad_checksum_frame = 2; }},
+        // Five records: more than the read can hold.
+        {"more country data than the buffer holds",
+         [](sim::Faults& f) {
+             f.country_records = {0, 1, 2, 3, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        faults = {};
+        c.set(faults);
+        Start({"/c1"});
+        data::DataImage before, after;
+        bool reported = false;
+        script->When("CUSTOMER DATA", [&] {
+            before = App().Image;
+            Read();
+        });
+        script->When("Receive error.", [&] {
+            reported = Shown("WORKING");  // over the reading box
+            Keys(" ");
+        });
+        ThenEditor([&] {
+            after = App().Image;
+            EXPECT_TRUE(AtRest()) << c.what;
+        });
+        EXPECT_EQ(RunProgram(), 0) << c.what;
+        EXPECT_TRUE(reported) << c.what;
+        EXPECT_EQ(after.CustomerData, before.CustomerData) << c.what;
+        EXPECT_EQ(after.CountryData, before.CountryData) << c.what;
+    }
+}
+
+TEST_F(ExchangesTest, WithoutAPortEveryExchangeSaysNoResponse) {
+    env["ETACS_COM1"] = "none";
+    Start({"/c1"});
+    script->When("Unable to open Comport.", [&] { Keys(" "); });
+    script->When("CUSTOMER DATA", [&] { Read(); });
+    script->When("No response from the", [&] { Keys(" "); });
+    script->When("CUSTOMER DATA", [&] { AltKey('N'); });
+    script->When("No response from the", [&] { Keys(" "); });
+    ThenEditor([] {});
+    EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(ExchangesTest, OneRecordSentWhileTheImageHasTwoInUseFailsTheCountryCompare) {
+    faults.country_records = {0};
+    Start({"/c1"});
+    bool failed = false;
+    script->When("CUSTOMER DATA", [&] {
+        App().Image.CountryData[0] = memory.country[0];
+        Compare();
+    });
+    script->When("Press Any Key", [&] {
+        failed = Shown("Country Data failed");
+        Keys(" ");
+    });
+    ThenEditor([] {});
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(ExchangesTest, RadioParametersAreReadAndProgrammedInTestModeOnly) {
+    Start({"/c1", "/T"});
+    data::DataImage read;
+    script->When("CUSTOMER DATA", [&] { AltKey('G'); });
+    script->When("Reading Radio Parameters", [] {});
+    script->When("CUSTOMER DATA", [&] {
+        read = App().Image;
+        App().Image.RadioParameters[162] ^= 0xFF;
+        AltKey('W');
+    });
+    script->When("Program radio parameters!", [&] { Keys("y"); });
+    script->When("Writing Radio Parameters", [] {});
+    ThenEditor([] {});
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(read.RadioParameters, memory.radio);
+    auto expected = memory.radio;
+    expected[162] ^= 0xFF;
+    EXPECT_EQ(memory_after.radio, expected);
+    EXPECT_EQ(memory_after.customer, memory.customer) << "only the radio parameters are sent";
+}
+
+TEST_F(ExchangesTest, TheEsnIsShownInDecimalAndHexadecimal) {
+    memory.esn = {0x8A, 0x12, 0x3B, 0xC4};
+    Start({"/c1"});
+    bool dec = false, hex = false, title = false;
+    script->When("CUSTOMER DATA", [&] { AltKey('N'); });
+    script->When("Press Any Key", [&] {
+        title = Shown("The ESN in the telephone is");
+        dec = Shown("Dec. : 13/80/11/94948");
+        hex = Shown("Hex. : 8A123BC4");
+        Keys(" ");
+    });
+    ThenEditor([&] { EXPECT_TRUE(AtRest()); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(title);
+    EXPECT_TRUE(dec);
+    EXPECT_TRUE(hex);
+}
+
+TEST_F(ExchangesTest, AnEsnAnswerThatDoesNotComeIsAReceiveErrorAndEndsTheExchange) {
+    faults.esn_silent_at = 1;  // no echo of the ESN command
+    Start({"/c1"});
+    bool reported = false;
+    script->When("CUSTOMER DATA", [&] { AltKey('N'); });
+    script->When("Receive error.", [&] {
+        reported = true;
+        Keys(" ");
+    });
+    ThenEditor([&] { EXPECT_TRUE(AtRest()); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(reported);
+    const auto esn = std::find(from_pc.begin(), from_pc.end(), 0x4D);
+    ASSERT_NE(esn, from_pc.end());
+    EXPECT_EQ(std::find(esn, from_pc.end(), 0x2F), from_pc.end()) << "a digit was asked for";
+    // The closing bytes and the end of the test mode still went out.
+    const std::uint8_t closing[] = {0x00, 0x00};
+    EXPECT_NE(std::search(esn, from_pc.end(), std::begin(closing), std::end(closing)),
+              from_pc.end());
+    EXPECT_EQ(from_pc.back(), 0x63) << "the test mode was not left";
+}
+
+// Each fault against each operation it can hit: the message, the image as
+// it was, both ends back at 600 baud.
+TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
+    enum class Op { Read, Program, Compare, Esn };
+    struct Case {
+        const char* fault;
+        std::function<void(sim::Faults&)> set;
+        std::vector<Op> ops;
+        const char* message;
+    };
+    const std::vector<Op> all = {Op::Read, Op::Program, Op::Compare, Op::Esn};
+    const std::vector<Op> framed = {Op::Read, Op::Program, Op::Compare};
+    const Case cases[] = {
+        {"silent", [](sim::Faults& f) { f.silent = true; }, all, "No response from the"},
+        {"shifted test text", [](sim::Faults& f) { f.shifted_test_text = true; }, all,
+         "No response from the"},
+        {"other type", [](sim::Faults& f) { f.other_type = true; }, all,
+         "This program does not work"},
+        {"type reply 1,1,1",
+         [](sim::Faults& f) {
+             f.type_reply = {1, 1, 1};
+         },
+         all, "This program does not work"},
+        {"no echo", [](sim::Faults& f) { f.no_echo = true; }, framed, "Error when changing the"},
+        {"wrong speed reply", [](sim::Faults& f) { f.wrong_speed_reply = true; }, framed,
+         "Error when changing the"},
+        {"bad checksum",
+         [](sim::Faults& f) { f.bad_checksum_frame = 1; },
+         {Op::Read, Op::Compare},
+         "Receive error."},
+        {"stop mid-frame",
+         [](sim::Faults& f) { f.stop_mid_frame = 1; },
+         {Op::Read, Op::Compare},
+         "Receive error."},
+        {"no acknowledgement",
+         [](sim::Faults& f) { f.no_ack_frame = 1; },
+         {Op::Program},
+         "Transmit error."},
+        {"ESN answer missing",
+         [](sim::Faults& f) { f.esn_silent_at = 5; },
+         {Op::Esn},
+         "Receive error."},
+    };
+    for (const Case& c : cases) {
+        for (Op op : c.ops) {
+            faults = {};
+            c.set(faults);
+            from_pc.clear();
+            Start({"/c1"});
+            data::DataImage before, after;
+            bool reported = false, rest = false, results = false;
+            script->When("CUSTOMER DATA", [&, op] {
+                before = App().Image;
+                switch (op) {
+                case Op::Read:
+                    Read();
+                    break;
+                case Op::Program:
+                    Key(0, kF3);
+                    break;
+                case Op::Compare:
+                    Compare();
+                    break;
+                case Op::Esn:
+                    AltKey('N');
+                    break;
+                }
+            });
+            if (op == Op::Program) script->When("Program mobile telephone!", [&] { Keys("y"); });
+            script->When(c.message, [&] {
+                reported = Shown(" ERROR ");
+                results = Shown(" match") || Shown(" failed") || Shown("Dec. :");
+                Keys(" ");
+            });
+            script->When("CUSTOMER DATA", [&] {
+                after = App().Image;
+                rest = AtRest();
+                AltKey('X');
+            });
+            const std::string what =
+                std::string(c.fault) + ", operation " + std::to_string(static_cast<int>(op));
+            EXPECT_EQ(RunProgram(), 0) << what;
+            EXPECT_TRUE(reported) << what;
+            EXPECT_FALSE(results) << what << ": results shown after an error";
+            EXPECT_TRUE(rest) << what << ": not back at 600 baud";
+            EXPECT_EQ(after.CustomerData, before.CustomerData) << what;
+            EXPECT_EQ(after.CountryData, before.CountryData) << what;
+            EXPECT_EQ(after.RadioParameters, before.RadioParameters) << what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace etacs::e2e

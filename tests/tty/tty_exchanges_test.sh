@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Reading, comparing and programming a telephone in a real terminal (tmux),
+# in real time, over a pty to etacs-phonesim: what a technician does with a
+# telephone on the cable, with the program's own terminal, serial line and
+# timing.
+#
+# Usage: tty_exchanges_test.sh BINARY PHONESIM
+set -u
+
+if [[ $# -ne 2 || ! -x $1 || ! -x $2 ]]; then
+    echo "usage: $0 BINARY PHONESIM (executable etacs-service and etacs-phonesim)" >&2
+    exit 2
+fi
+BINARY=$(realpath "$1")
+PHONESIM=$(realpath "$2")
+TEST_NAME=tty_exchanges_test
+# shellcheck source=tty_lib.sh
+source "$(dirname "$0")/tty_lib.sh"
+# An exchange in real time takes several seconds.
+TIME_LIMIT_S=40
+
+"$PHONESIM" >"$WORK/phonesim.out" 2>"$WORK/phonesim.err" &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null; cleanup' EXIT
+has_slave() { [[ -s $WORK/phonesim.out ]]; }
+wait_for "etacs-phonesim's pty" has_slave
+TTY_COM1=$(head -n 1 "$WORK/phonesim.out")
+[[ -c $TTY_COM1 ]] || fail "etacs-phonesim printed '$TTY_COM1', not a terminal"
+
+editor_back() { on_screen "CUSTOMER DATA" && off_screen "WORKING"; }
+results_shown() { on_screen "Press Any Key"; }
+
+start exchanges 80 25 /c1
+wait_for "the editor's first page" on_screen "CUSTOMER DATA"
+
+keys F2
+wait_for "the reading box" on_screen "from the mobile telephone."
+wait_for "the editor after the read" editor_back
+if on_screen " ERROR "; then fail "the read failed"; fi
+
+keys F4
+wait_for "the compare's results" results_shown
+on_screen "Customer Data match" || fail "the customer data do not match after the read"
+on_screen "Country Data match" || fail "the country data do not match after the read"
+type_text " "
+wait_for "the editor after the compare" editor_back
+
+# The second field, country record 1's second mark: Y changes a customer byte.
+keys Right
+type_text y
+wait_for "the changed mark" line_on_screen_part "Country 1 on (B)  Y"
+keys F4
+wait_for "the compare's results after the change" results_shown
+on_screen "Customer Data failed" || fail "the changed customer byte was not found"
+type_text " "
+wait_for "the editor after the second compare" editor_back
+
+keys F3
+wait_for "the confirmation" on_screen "Program mobile telephone!"
+type_text y
+wait_for "the writing box" on_screen "to the mobile telephone."
+wait_for "the editor after programming" editor_back
+if on_screen " ERROR "; then fail "programming failed"; fi
+
+keys F4
+wait_for "the compare's results after programming" results_shown
+on_screen "Customer Data match" || fail "the telephone does not hold the programmed data"
+on_screen "Country Data match" || fail "the country data do not match after programming"
+type_text " "
+wait_for "the editor at the end" editor_back
+
+keys M-x
+check_after_exit 0
