@@ -34,5 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint16_t result = phone.ReadArea();
     if (result != 0 && result != 4) FuzzLink::Fail("read result other than 0 or 4");
     if (phone.AreaCount > capacity) FuzzLink::Fail("stored more than the buffer holds");
+    // Bytes still on their way out go when the port closes, after the
+    // locals the answer plays from are gone.
+    link.line.on_byte = nullptr;
     return 0;
 }
