@@ -2,7 +2,9 @@
 // is at most 80 characters, no line end is inside one, and what the parser
 // makes of it fits the telephone's entry: a position of at most three
 // digits, a name of at most ten name characters, a number of at most 32
-// number characters.
+// number characters. The same bytes as records a save received: the
+// entries keep their fixed lengths, and a line encoded from them is a
+// record of the length its digit count says.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "MemoryFile.h"
 #include "data/ShortNumberFile.h"
+#include "data/ShortNumberRecord.h"
 #include "data/TextLineReader.h"
 
 namespace {
@@ -46,11 +49,27 @@ void CheckParsed(std::string_view line) {
         if (!NumberChar(c)) Fail("a number with another character");
 }
 
+void CheckReceived(const std::uint8_t* data, std::size_t size) {
+    data::ShortNumberTable table;
+    data::InitShortNumberTable(table);
+    const std::size_t put = data::DecodeShortNumberRecords({data, size}, size, table);
+    if (put > size / data::ShortRecordLength(0)) Fail("more records than the bytes hold");
+    for (const data::ShortNumberEntry& e : table) {
+        if (e.Position.size() != 3 || e.Name.size() != 10 || e.Number.size() != 32)
+            Fail("an entry lost its fixed lengths");
+        data::ShortNumberRecords again;
+        if (again.Encode(data::ParseShortNumberLine(data::ShortNumberLine(e))) &&
+            again.Size() != data::ShortRecordLength(again.Data()[2] * 16u + again.Data()[3]))
+            Fail("a record of another length than its digits say");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     CheckParsed({reinterpret_cast<const char*>(data), size});
+    CheckReceived(data, size);
     fuzz::MemoryFile file({data + 1, size - 1}, data[0]);
     data::TextLineReader reader(file);
     if (reader.Open(fuzz::MemoryFile::kPath) != 0) Fail("the file did not open");

@@ -115,15 +115,31 @@ void ServiceApp::Dispatch() {
         RunEditor();
         MenuPending = CurrentMenu == 3;
         break;
+    case 4:
+        switch (CurrentItem) {
+        case 1:
+            SaveShortNumbers();
+            break;
+        case 2:
+            WriteShortNumbers(false);
+            break;
+        case 3:
+            WriteShortNumbers(true);
+            break;
+        default:
+            break;
+        }
+        // Also after the exit entry's shortcut: here it only cancels a question.
+        ResetChoice();
+        break;
     case 5:
         if (CurrentItem == 1) SelectComPort();
         // Item 2, the handset window in test mode, is not built yet.
         ResetChoice();
         break;
     default:
-        // Menu 4's short-number operations are not built yet; a menu the
-        // file should not have gets the editor rather than the same choice
-        // again.
+        // A menu the file should not have gets the editor rather than the
+        // same choice again.
         ResetChoice();
         break;
     }

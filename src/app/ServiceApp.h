@@ -11,6 +11,7 @@
 
 #include "data/DataImage.h"
 #include "data/FileNamePrompt.h"
+#include "data/ShortNumberRecord.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
 #include "ui/ProgressMark.h"
@@ -59,6 +60,10 @@ public:
     void ProgramTelephone(data::AreaSet areas);
     void CompareWithTelephone(data::AreaSet areas);
     void ShowEsn();
+    // The short-number memory to a text file, a text file into it, or all
+    // of it cleared.
+    void SaveShortNumbers();
+    void WriteShortNumbers(bool clear);
 
     // The frame every exchange with transfers runs in: test mode, the type
     // check, both ends at baud, the transfers, test mode left and the PC
@@ -68,8 +73,10 @@ public:
         bool Ran = false;
         std::uint16_t Failure = 0;
     };
+    // show_failure false: the caller shows the transfers' failure itself.
     FrameOutcome RunTestModeFrame(std::uint32_t baud,
-                                  const std::function<std::uint16_t()>& transfers);
+                                  const std::function<std::uint16_t()>& transfers,
+                                  bool show_failure = true);
 
     // What a read receives, before any of it reaches the image.
     struct ReceivedAreas {
@@ -97,12 +104,16 @@ private:
     // "Please wait... ".
     void NameArea(const std::string& name);
     // A transfer with its frames counted on the mark; writing: AreaCount
-    // counts down from what is to be sent.
-    std::uint16_t Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark);
+    // counts down from what is to be sent. count: the frames themselves
+    // are counted, for a transfer nobody can say the size of beforehand.
+    std::uint16_t Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark,
+                           const char* count = nullptr);
     // A yes/no question in the box open_box opens: true only for yes.
     bool AnsweredYes(const std::function<void()>& open_box, const std::function<void()>& close_box);
     // ServiceProgram.cpp
     std::uint16_t SendAreas(data::AreaSet areas, ui::ProgressMark& mark);
+    // ServiceShortNumbers.cpp
+    bool ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records);
     // ServiceEsn.cpp
     std::uint16_t EsnExchange(std::string& decimal, std::string& hex);
 

@@ -33,7 +33,7 @@ std::size_t RecordsInUse(const std::array<std::uint8_t, data::kCustomerSize>& cu
 }  // namespace
 
 ServiceApp::FrameOutcome ServiceApp::RunTestModeFrame(
-    std::uint32_t baud, const std::function<std::uint16_t()>& transfers) {
+    std::uint32_t baud, const std::function<std::uint16_t()>& transfers, bool show_failure) {
     if (!EnterTestMode()) {
         ShowError(ui::error::kNoResponse);
         return {};
@@ -52,7 +52,7 @@ ServiceApp::FrameOutcome ServiceApp::RunTestModeFrame(
     const std::uint16_t failure = transfers();
     EndTestMode();
     SetPortSpeed(kRestBaud);
-    if (failure != 0) ShowError(failure);
+    if (failure != 0 && show_failure) ShowError(failure);
     return {true, failure};
 }
 
@@ -64,10 +64,19 @@ void ServiceApp::NameArea(const std::string& name) {
     screen.GotoXY(kWaitColumn, kReadingWaitRow);
 }
 
-std::uint16_t ServiceApp::Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark) {
+std::uint16_t ServiceApp::Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark,
+                                   const char* count) {
     const std::uint16_t to_send = AreaCount;
-    mark.Start(expected);
-    FrameMoved = [&] { mark.Show(writing ? to_send - AreaCount : AreaCount); };
+    if (count)
+        mark.StartCount(count);
+    else
+        mark.Start(expected);
+    FrameMoved = [&] {
+        if (count)
+            mark.Show(FrameCount);
+        else
+            mark.Show(writing ? to_send - AreaCount : AreaCount);
+    };
     const std::uint16_t result = writing ? WriteArea() : ReadArea();
     FrameMoved = nullptr;
     return result;

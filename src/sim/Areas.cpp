@@ -4,6 +4,7 @@
 #include <span>
 
 #include "sim/Frame.h"
+#include "sim/ShortNumber.h"
 
 namespace etacs::sim {
 
@@ -28,7 +29,7 @@ std::optional<Area> AreaOfNumber(std::uint8_t number) {
 }
 
 std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area area,
-                                                  const std::vector<int>& country_records) {
+                                                  const Faults& faults) {
     std::vector<std::vector<std::uint8_t>> blocks;
     switch (area) {
     case Area::Customer:
@@ -38,7 +39,7 @@ std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area are
         AddBlocks(blocks, memory.radio, kRadioFirstFrame);
         break;
     case Area::Country: {
-        std::vector<int> numbers = country_records;
+        std::vector<int> numbers = faults.country_records;
         if (numbers.empty()) {
             for (std::size_t k = 0; k < kCountryRecords; ++k)
                 if (CountryRecordInUse(memory, k)) numbers.push_back(static_cast<int>(k));
@@ -52,7 +53,14 @@ std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area are
         break;
     }
     case Area::ShortNumbers:
-        for (const auto& [position, record] : memory.short_numbers) {
+        for (int position = kFirstPosition; position <= kLastPosition; ++position) {
+            const auto held = memory.short_numbers.find(position);
+            if (held == memory.short_numbers.end()) {
+                if (faults.every_short_number)
+                    blocks.push_back(EncodeShortNumber({position, "", ""}));
+                continue;
+            }
+            const std::vector<std::uint8_t>& record = held->second;
             const std::size_t n = std::min(record.size(), kMaxPayload);
             blocks.emplace_back(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(n));
         }

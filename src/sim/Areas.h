@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "sim/Faults.h"
 #include "sim/Memory.h"
 
 namespace etacs::sim {
@@ -23,9 +24,9 @@ constexpr bool UsesNibbles(Area area) {
 // The data a read of the area sends, one entry per frame, in order: the
 // customer data in one frame, the radio parameters in two (98 + 65), each
 // country record in use in two of 69 (byte 0 its number), each short number
-// held in one, by position. country_records, when not empty, names the
-// country records sent instead (see Faults).
+// held in one, by position. The faults may change which records go (see
+// Faults::country_records and Faults::every_short_number).
 std::vector<std::vector<std::uint8_t>> ReadBlocks(const Memory& memory, Area area,
-                                                  const std::vector<int>& country_records = {});
+                                                  const Faults& faults = {});
 
 }  // namespace etacs::sim

@@ -34,6 +34,9 @@ struct Faults {
     // records in use, in order. A telephone that sends them out of order,
     // twice, too many, or with a number the program has no place for.
     std::vector<int> country_records;
+    // A save of the short numbers gets all 199 positions, the empty ones
+    // with no digits and a blank name, rather than only those in use.
+    bool every_short_number = false;
 
     friend bool operator==(const Faults&, const Faults&) = default;
 };

@@ -19,7 +19,7 @@ void Telephone::StartTransfer(std::uint8_t area_number, std::int64_t at_us) {
     nibbles_ = UsesNibbles(*area);
     if (reading_) {
         step_ = Step::Reading;
-        blocks_ = ReadBlocks(memory_, *area, faults_.country_records);
+        blocks_ = ReadBlocks(memory_, *area, faults_);
         next_block_ = 0;
         SendNextFrame(at_us);
         return;

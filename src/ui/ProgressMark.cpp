@@ -14,6 +14,12 @@ constexpr char kToDo = '\xB0';  // light shade
 
 void ProgressMark::Start(std::size_t expected) {
     expected_ = expected;
+    counted_ = nullptr;
+    Draw(0);
+}
+
+void ProgressMark::StartCount(const char* what) {
+    counted_ = what;
     Draw(0);
 }
 
@@ -22,6 +28,11 @@ void ProgressMark::Show(std::size_t done) {
 }
 
 void ProgressMark::Draw(std::size_t done) {
+    if (counted_) {
+        const std::string text = std::to_string(done) + " " + counted_;
+        Put(text + std::string(text.size() < kWidth ? kWidth - text.size() : 0, ' '));
+        return;
+    }
     const std::size_t whole = std::max<std::size_t>(expected_, 1);
     const std::size_t part = std::min(done, whole);
     const auto cells = static_cast<std::size_t>(part * kBarCells / whole);
@@ -30,6 +41,10 @@ void ProgressMark::Draw(std::size_t done) {
     text.append(kBarCells - cells, kToDo);
     const std::string figure = std::to_string(percent) + "%";
     text += std::string(5 - figure.size(), ' ') + figure;
+    Put(text);
+}
+
+void ProgressMark::Put(const std::string& text) {
     if (SystemInput) SystemInput->HideMousePointer();
     screen_.GotoXY(1, row_);
     screen_.Write(text);

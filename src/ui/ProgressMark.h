@@ -5,6 +5,7 @@
 // box reads as before.
 
 #include <cstddef>
+#include <string>
 
 #include "platform/Console.h"
 
@@ -13,6 +14,8 @@ namespace etacs::ui {
 class ProgressMark {
 public:
     static constexpr int kBarCells = 20;
+    // The bar and " 100%".
+    static constexpr std::size_t kWidth = kBarCells + 5;
 
     // row: the box's empty interior row; rest_column, rest_row: where the
     // cursor waits in the box. Pre: the box is the current window.
@@ -22,17 +25,23 @@ public:
     // An empty bar for a part of the exchange that moves about expected
     // bytes; 0 when nobody can say, which shows no bar until done.
     void Start(std::size_t expected);
-    // done bytes of the part have moved; more than expected is full.
+    // A count instead of a bar, for a part whose size only the telephone
+    // knows: "12 short numbers".
+    void StartCount(const char* what);
+    // done bytes (or things counted) of the part have moved; more than
+    // expected is full.
     void Show(std::size_t done);
 
 private:
     void Draw(std::size_t done);
+    void Put(const std::string& text);
 
     platform::Console& screen_;
     int row_;
     int rest_column_;
     int rest_row_;
     std::size_t expected_ = 0;
+    const char* counted_ = nullptr;
 };
 
 }  // namespace etacs::ui

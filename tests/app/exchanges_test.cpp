@@ -216,6 +216,26 @@ TEST_F(ExchangeTest, TheProgressBoxesShowHowFarEachAreaHasGot) {
     EXPECT_TRUE(reading.marks.count(full));
     // Two records in use, four frames: a quarter of the country data.
     EXPECT_TRUE(reading.marks.count(std::string(5, '\xDB') + std::string(15, '\xB0') + "  25%"));
+
+    // 199 records: the bar fills record by record.
+    Seen clearing;
+    watch_box(clearing, ui::Dialog::ShortNumberProgress, 4);
+    confirmed = false;
+    auto clearing_look = look;
+    look = [&, clearing_look] {
+        if (!confirmed && Screen().find("Are you sure") != std::string::npos) {
+            confirmed = true;
+            pc.Keys().Push('y');
+        }
+        clearing_look();
+    };
+    app->WriteShortNumbers(true);
+    EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(clearing.cursor_moved);
+    EXPECT_TRUE(clearing.marks.count(half));
+    EXPECT_TRUE(clearing.marks.count(full));
+    EXPECT_GT(clearing.marks.size(), 20u) << "the bar moved in few steps";
+    EXPECT_TRUE(line->Phone().Mem().short_numbers.empty());
 }
 
 TEST(EsnCharacters, DigitsAndHalvesOfBytes) {

@@ -33,6 +33,7 @@ TEST(PhonesimOptions, EverySwitchSetsItsFault) {
         {{"--stop-mid-frame", "1"}, [](Options& o) { o.faults.stop_mid_frame = 1; }},
         {{"--shifted-test-text"}, [](Options& o) { o.faults.shifted_test_text = true; }},
         {{"--esn-silent-at", "13"}, [](Options& o) { o.faults.esn_silent_at = 13; }},
+        {{"--every-short-number"}, [](Options& o) { o.faults.every_short_number = true; }},
         {{"--log", "trace.txt"}, [](Options& o) { o.log_path = "trace.txt"; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
     };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Reading, comparing and programming a telephone in a real terminal (tmux),
-# in real time, over a pty to etacs-phonesim: what a technician does with a
-# telephone on the cable, with the program's own terminal, serial line and
-# timing.
+# Reading, comparing and programming a telephone, and saving and writing
+# its short numbers, in a real terminal (tmux), in real time, over a pty to
+# etacs-phonesim: what a technician does with a telephone on the cable,
+# with the program's own terminal, serial line and timing.
 #
 # Usage: tty_exchanges_test.sh BINARY PHONESIM
 set -u
@@ -68,6 +68,30 @@ on_screen "Customer Data match" || fail "the telephone does not hold the program
 on_screen "Country Data match" || fail "the country data do not match after programming"
 type_text " "
 wait_for "the editor at the end" editor_back
+
+# The short numbers: saved into the working folder, edited there as a
+# technician would (LF line ends, free spacing), written back, saved again.
+keys M-r
+wait_for "the prompt for the short-number file" on_screen "Name for short number save"
+keys Enter
+wait_for "the reading box for the short numbers" on_screen "Reading Short Numbers"
+wait_for "the editor after saving the short numbers" editor_back
+[[ $(wc -l <"$WORK/SHORTNO1.TXT") == 199 ]] || fail "SHORTNO1.TXT has not 199 lines"
+sed -i 's/\r$//; s/^007 .*/7 tty test 4711/' "$WORK/SHORTNO1.TXT"
+keys M-f
+wait_for "the prompt for the file to write" on_screen "Name for load"
+keys Enter
+wait_for "the short-number box" on_screen "Writing short numbers"
+wait_for "the editor after writing the short numbers" editor_back
+if on_screen " ERROR "; then fail "writing the short numbers failed"; fi
+keys M-r
+wait_for "the prompt for the second save" on_screen "Name for short number save"
+keys C-x
+type_text AGAIN.TXT
+keys Enter
+wait_for "the editor after the second save" editor_back
+grep -q "^007 TTY TEST   *4711"$'\r'"\$" "$WORK/AGAIN.TXT" ||
+    fail "the telephone does not hold the edited short number: $(grep '^007' "$WORK/AGAIN.TXT")"
 
 keys M-x
 check_after_exit 0

@@ -35,6 +35,7 @@ bool SetFlag(std::string_view name, sim::Faults& f) {
     if (name == "--no-echo") return f.no_echo = true;
     if (name == "--wrong-speed-reply") return f.wrong_speed_reply = true;
     if (name == "--shifted-test-text") return f.shifted_test_text = true;
+    if (name == "--every-short-number") return f.every_short_number = true;
     return false;
 }
 
@@ -110,6 +111,7 @@ const char* UsageText() {
            "  --stop-mid-frame N    each read stops in the middle of its N-th frame\n"
            "  --shifted-test-text   one blank too many after TEST INPUT\n"
            "  --esn-silent-at N     the N-th answer of the ESN exchange never comes\n"
+           "  --every-short-number  a save of the short numbers gets all 199 positions\n"
            "  --log FILE            one line per byte: ms since start, pc> or <ph, hex\n"
            "  --help                this text\n";
 }

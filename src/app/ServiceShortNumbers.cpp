@@ -1,0 +1,127 @@
+// The telephone's short-number memory: saved to a text file, written from
+// one, or cleared. A file is read, parsed and encoded completely before
+// the telephone is touched, so a file that is refused sends nothing.
+
+#include <memory>
+#include <vector>
+
+#include "app/ServiceApp.h"
+#include "data/DataFiles.h"
+#include "data/TextLineReader.h"
+#include "ui/ErrorMessages.h"
+
+namespace etacs::app {
+
+namespace {
+
+constexpr std::uint32_t kReadBaud = 9600;
+constexpr std::uint32_t kWriteBaud = 4800;
+// One record a frame, in byte mode: 30 bytes at the most.
+constexpr std::uint16_t kRecordFrameBytes = 46;
+constexpr int kWaitColumn = 16;
+constexpr int kMarkRow = 3;
+constexpr int kWaitRow = 4;
+
+constexpr std::uint16_t kLoadFileNotOpened = 18;
+constexpr std::uint16_t kLoadFileNotRead = 19;
+constexpr std::uint16_t kLoadFileNotClosed = 20;
+constexpr std::uint16_t kErrorInLoadFile = 21;
+constexpr std::uint16_t kNoShortNumbers = 22;
+
+}  // namespace
+
+void ServiceApp::SaveShortNumbers() {
+    const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, false);
+    if (!answer.Accepted) return;
+    if (FileExists(answer.Name) && !ConfirmOverwrite()) return;
+    dialogs_.OpenReadingBox();
+    std::vector<std::uint8_t> received(data::kShortNumberBufferSize);
+    std::size_t received_bytes = 0;
+    ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kWaitRow);
+    const FrameOutcome outcome = RunTestModeFrame(kReadBaud, [&] {
+        NameArea("Short Numbers");
+        NibbleMode = 0;
+        AreaBuffer = received.data();
+        AreaCapacity = static_cast<std::uint16_t>(received.size());
+        AreaNumber = link::area::kShortNumbers;
+        const std::uint16_t failure = Transfer(false, 0, mark, "short numbers");
+        received_bytes = AreaCount;
+        return failure;
+    });
+    // Nothing is written unless the whole memory came.
+    if (outcome.Ran && outcome.Failure == 0) {
+        data::ShortNumberTable table;
+        data::InitShortNumberTable(table);
+        // Every whole record that came, one a frame; the bytes bound them.
+        data::DecodeShortNumberRecords({received.data(), received_bytes}, received_bytes, table);
+        if (const std::uint16_t code = data::WriteShortNumberFile(pc_.Files(), answer.Name, table))
+            ShowError(code);
+    }
+    dialogs_.CloseReadingBox();
+}
+
+// The file's lines into records, until its end or a line that cannot be
+// sent. False when an error was shown and the write must end.
+bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records) {
+    data::TextLineReader reader(pc_.Files());
+    if (reader.Open(data::HostFileName(name)) != platform::io::kOk) {
+        ShowError(kLoadFileNotOpened);
+        return false;
+    }
+    int failure = platform::io::kOk;
+    while (!records.FormatError()) {
+        const bool end = reader.AtEnd(failure);
+        std::string line;
+        if (!end && failure == platform::io::kOk) failure = reader.ReadLine(line);
+        if (failure != platform::io::kOk) {
+            ShowError(kLoadFileNotRead);
+            (void)reader.Close();
+            return false;
+        }
+        if (end) break;
+        records.Encode(data::ParseShortNumberLine(line));
+    }
+    if (reader.Close() != platform::io::kOk) {
+        ShowError(kLoadFileNotClosed);
+        return false;
+    }
+    return true;
+}
+
+void ServiceApp::WriteShortNumbers(bool clear) {
+    auto records = std::make_unique<data::ShortNumberRecords>();
+    if (clear) {
+        records->BuildClearRecords();
+        if (!Confirm("Clear Short Numbers!")) return;
+    } else {
+        const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, true);
+        if (!answer.Accepted) return;
+        if (!ReadShortNumberFile(answer.Name, *records)) return;
+    }
+    if (records->FormatError()) {
+        ShowError(kErrorInLoadFile);
+        return;
+    }
+    if (records->Count() == 0) {
+        ShowError(kNoShortNumbers);
+        return;
+    }
+    dialogs_.OpenShortNumbersBox(clear);
+    ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kWaitRow);
+    const FrameOutcome outcome = RunTestModeFrame(
+        kWriteBaud,
+        [&] {
+            NibbleMode = 0;
+            MaxFrameBytes = kRecordFrameBytes;
+            AreaCount = static_cast<std::uint16_t>(records->Size());
+            AreaBuffer = records->Data();
+            AreaNumber = link::area::kShortNumbers;
+            return Transfer(true, records->Size(), mark);
+        },
+        false);
+    dialogs_.CloseShortNumbersBox();
+    // The write's own failure after its box: the records before it are in.
+    if (outcome.Ran && outcome.Failure != 0) ShowError(outcome.Failure);
+}
+
+}  // namespace etacs::app
