@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "E2eFixture.h"
+#include "FailingFiles.h"
 #include "app/ServiceApp.h"
 #include "sim/ShortNumber.h"
 
@@ -183,6 +184,34 @@ TEST_F(ShortNumbersTest, AFileThatIsRefusedSendsNothing) {
         EXPECT_EQ(RunProgram(), 0) << c.what;
         EXPECT_TRUE(shown) << c.what;
         EXPECT_TRUE(from_pc.empty()) << c.what << ": " << from_pc.size() << " bytes sent";
+    }
+    // A file that cannot be read or closed.
+    for (auto [fault, message] :
+         {std::pair{support::FailingFiles::Fault::ReadFails, "Read from LOAD file failed."},
+          std::pair{support::FailingFiles::Fault::CloseFails, "Closing of LOAD file failed."}}) {
+        Put("EDITED.TXT", "1 A 1\n");
+        support::FailingFiles disk;
+        disk.fault = fault;
+        from_pc.clear();
+        Start({"/c1"});
+        bool shown = false;
+        // Once the configuration has loaded at start.
+        script->When("CUSTOMER DATA", [&] {
+            pc->SetFiles(disk);
+            AltKey('F');
+        });
+        script->When("Name for load", [this] {
+            Key(24);
+            Keys("EDITED.TXT\r");
+        });
+        script->When(message, [&] {
+            shown = true;
+            Keys(" ");
+        });
+        script->When("CUSTOMER DATA", [this] { AltKey('X'); });
+        EXPECT_EQ(RunProgram(), 0) << message;
+        EXPECT_TRUE(shown) << message;
+        EXPECT_TRUE(from_pc.empty()) << message;
     }
     from_pc.clear();
     Start({"/c1"});
