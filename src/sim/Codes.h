@@ -22,6 +22,14 @@ inline constexpr std::uint8_t kRelease = 0xED;
 inline constexpr std::uint8_t kSend = 0xF2;
 inline constexpr std::uint8_t kEnd = 0xF4;
 inline constexpr std::uint8_t kTestEntry = 0xDF;  // three in a row
+// The MODE layer: the digits (0xD1..0xD9, 0 as 0xDA), *, #, CLR and R/s.
+inline constexpr std::uint8_t kModeDigit1 = 0xD1;
+inline constexpr std::uint8_t kModeDigit9 = 0xD9;
+inline constexpr std::uint8_t kModeDigit0 = 0xDA;
+inline constexpr std::uint8_t kModeStar = 0xDB;
+inline constexpr std::uint8_t kModeHash = 0xDC;
+inline constexpr std::uint8_t kModeClear = 0xEE;
+inline constexpr std::uint8_t kModeRecall = 0xEB;
 
 // The character a dialling key adds to the number; '\0' for any other byte.
 constexpr char DigitOfKey(std::uint8_t code) {

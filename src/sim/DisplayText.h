@@ -20,6 +20,8 @@ inline constexpr std::uint8_t kLampSignal = 0x7C;   // colour lamp: the up-arrow
 inline constexpr std::uint8_t kLampService = 0x7E;  // colour lamp: "SRV"
 inline constexpr std::uint8_t kSpeechOn = 0xA2;
 inline constexpr std::uint8_t kSpeechOff = 0xA3;
+inline constexpr std::uint8_t kLockedOn = 0xAE;
+inline constexpr std::uint8_t kLockedOff = 0xAF;
 
 inline constexpr std::uint8_t kLampOff = 0;
 inline constexpr std::uint8_t kLampOn = 1;

@@ -77,7 +77,7 @@ void Telephone::IdleByte(std::uint8_t byte, std::int64_t at_us) {
         return;
     }
     entry_keys_ = 0;
-    Answer(handset_.Key(byte), at_us);
+    Answer(handset_.Key(byte, memory_), at_us);
 }
 
 void Telephone::Advance(std::int64_t now_us) {
