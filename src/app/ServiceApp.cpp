@@ -133,8 +133,11 @@ void ServiceApp::Dispatch() {
         ResetChoice();
         break;
     case 5:
-        if (CurrentItem == 1) SelectComPort();
-        // Item 2, the handset window in test mode, is not built yet.
+        if (CurrentItem == 1) {
+            SelectComPort();
+        } else if (CurrentItem == 2) {
+            if (TestMode) RunHandsetWindow();
+        }
         ResetChoice();
         break;
     default:

@@ -64,6 +64,11 @@ public:
     // of it cleared.
     void SaveShortNumbers();
     void WriteShortNumbers(bool clear);
+    // The PC as a remote handset, until Esc.
+    void RunHandsetWindow();
+    // The groups of the display image whose changed flag is set, into the
+    // open handset window.
+    void PaintHandset();
 
     // The frame every exchange with transfers runs in: test mode, the type
     // check, both ends at baud, the transfers, test mode left and the PC
@@ -114,6 +119,9 @@ private:
     std::uint16_t SendAreas(data::AreaSet areas, ui::ProgressMark& mark);
     // ServiceShortNumbers.cpp
     bool ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records);
+    // HandsetWindow.cpp: sends a key of the layer mode says, switching the
+    // layer with MODE; false when the key sends nothing in that layer.
+    bool HandsetKey(std::uint8_t ch, bool& mode);
     // ServiceEsn.cpp
     std::uint16_t EsnExchange(std::string& decimal, std::string& hex);
 

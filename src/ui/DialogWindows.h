@@ -62,6 +62,10 @@ public:
     // Only the frame: the prompt draws its own lines.
     void OpenFileNameBox() { Open(Dialog::FileName); }
     void CloseFileNameBox() { Close(Dialog::FileName); }
+    // The picture of the telephone's display and keypad; the display rows
+    // stay empty for the painter.
+    void OpenHandsetBox();
+    void CloseHandsetBox() { Close(Dialog::Handset); }
     // The numbered message's lines; an unknown number leaves it empty.
     void OpenErrorBox(std::int16_t number);
     void CloseErrorBox() { Close(Dialog::Error); }
@@ -70,6 +74,8 @@ public:
     void AddYesNoZones(HotZoneList& zones, bool create) const;
     void AddComPortZones(HotZoneList& zones, bool create) const;
     void AddFileNameZones(HotZoneList& zones, bool create) const;
+    // The seventeen keys of the keypad, SEND first and '#' last.
+    void AddHandsetZones(HotZoneList& zones, bool create) const;
 
     FrameWindow& operator[](Dialog d) { return windows_[static_cast<std::size_t>(d)]; }
     FrameWindow& operator[](std::size_t i) { return windows_[i]; }

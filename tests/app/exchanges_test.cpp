@@ -9,62 +9,20 @@
 #include <set>
 #include <string>
 
-#include "TimedScript.h"
-#include "app/ServiceApp.h"
-#include "menu/MenuBar.h"
-#include "platform/Pc.h"
-#include "platform/SerialCards.h"
-#include "serial/UartDriver.h"
-#include "sim/SimLine.h"
-#include "ui/Display.h"
-#include "ui/Input.h"
+#include "SimAppFixture.h"
 
 namespace etacs::app {
 namespace {
 
-constexpr std::int64_t kMs = 1000;
+using testing::kMs;
 
-// Looks at the screen every 10 ms of virtual time.
-class Watcher final : public platform::EventSource {
-public:
-    explicit Watcher(std::function<void()> look) : look_(std::move(look)) {}
-    std::int64_t NextDueUs() const override { return next_us_; }
-    bool Service(std::int64_t now_us) override {
-        if (now_us < next_us_) return false;
-        next_us_ = now_us + 10 * kMs;
-        look_();
-        return false;
-    }
-
-private:
-    std::function<void()> look_;
-    std::int64_t next_us_ = 0;
-};
-
-class ExchangeTest : public ::testing::Test {
+class ExchangeTest : public testing::SimAppTest {
 protected:
     ExchangeTest() {
-        display.StartUp(pc.Exits(), {.NoGrow = true});
-        ui::StartInput(pc);
-        menu::StartMenuColours(false);
-        pc.AddSource(watcher);
-        app = std::make_unique<ServiceApp>(driver, display, dialogs);
-        EXPECT_TRUE(app->OpenPort(1, 600));
         // The image as the telephone holds it, as after a read.
         app->Image.CustomerData = memory.customer;
         for (std::size_t k = 0; k < 4; ++k) app->Image.CountryData[k] = memory.country[k];
         app->Image.RadioParameters = memory.radio;
-    }
-    ~ExchangeTest() override {
-        app.reset();
-        pc.RemoveSource(watcher);
-        pc.Exits().Run();
-    }
-    std::string Screen() {
-        std::string s;
-        for (int i = 0; i < 80 * 25; ++i)
-            s.push_back(static_cast<char>(pc.Screen().GetCell(i % 80, i / 80).ch));
-        return s;
     }
     // The compare's box as it stands when it asks for a key, which the
     // watcher then presses.
@@ -80,30 +38,6 @@ protected:
         look = nullptr;
         return seen;
     }
-
-    sim::Memory memory = sim::DefaultMemory();
-    sim::Faults faults;
-    sim::SimLine* line = nullptr;
-    std::function<void()> look;
-    Watcher watcher{[this] {
-        if (look) look();
-    }};
-    platform::VirtualClock clock{0};
-    platform::HeadlessPresenter presenter;
-    platform::Pc pc{presenter, clock, platform::CommandLine{}};
-    platform::SerialCards cards{pc,
-                                [this]() -> std::unique_ptr<platform::SerialLine> {
-                                    auto l = std::make_unique<sim::SimLine>(memory, faults);
-                                    line = l.get();
-                                    return l;
-                                },
-                                [](const char* name) -> const char* {
-                                    return std::string(name) == "ETACS_COM1" ? "sim" : "none";
-                                }};
-    ui::Display display{pc.Screen()};
-    serial::UartDriver driver{pc};
-    ui::DialogWindows dialogs{display};
-    std::unique_ptr<ServiceApp> app;
 };
 
 TEST_F(ExchangeTest, TheCompareLooksAtWhatEachAreaMeans) {

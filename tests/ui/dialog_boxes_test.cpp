@@ -109,3 +109,85 @@ TEST_F(DialogBoxesTest, ErrorBoxWritesTheMessageOfItsNumber) {
 
 }  // namespace
 }  // namespace etacs::ui
+
+namespace etacs::ui {
+namespace {
+
+// The handset picture, row by row as its table gives it, and a click on
+// every cell of rows 8-18: the label of a pictured key gives its key, a
+// frame line gives nothing.
+TEST_F(DialogBoxesTest, TheHandsetPictureAndItsKeys) {
+    dialogs.OpenHandsetBox();
+    const char* picture[] = {
+        "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
+        "\xB3              \xB3",
+        "\xB3              \xB3",
+        "\xB3              \xB3",
+        "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4",
+        "\xB3 SEND \xB3 \x02 END \xB3",
+        "\xC3\xC4\xC4\xC4\xC4\xC2\xC4\xC1\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xB4",
+        "\xB3MODE\xB3R/s \xB3"
+        "CLR \xB3",
+        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
+        "\xB3 1  \xB3 2  \xB3 3  \xB3",
+        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
+        "\xB3 4  \xB3 5  \xB3 6  \xB3",
+        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
+        "\xB3 7  \xB3 8  \xB3 9  \xB3",
+        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
+        "\xB3 */\x1F\xB3 0  \xB3 #/\x1E\xB3",
+        "\xC0\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xD9",
+    };
+    for (int row = 1; row <= 19; ++row) {
+        const std::string line = Row(Dialog::Handset, row, 18);
+        const std::string expected =
+            row >= 3 ? " " + std::string(picture[row - 3]) + " " : std::string(18, ' ');
+        EXPECT_EQ(line, expected) << "row " << row;
+    }
+    // What a click on each interior cell of rows 8-18 gives: the key, or
+    // '.' for nothing. Columns 1-18 of the interior.
+    const char* clicks[] = {
+        "..SSSSSS.EEEEEE...",  // 8: SEND, END (the face and the blank before END too)
+        "..................",  // 9
+        "..MMMM.RRRR.CCCC..",  // 10
+        "..................",  // 11
+        "..1111.2222.3333..",  // 12
+        "..................",  // 13
+        "..4444.5555.6666..",  // 14
+        "..................",  // 15
+        "..7777.8888.9999..",  // 16
+        "..................",  // 17
+        "..****.0000.####..",  // 18
+    };
+    HotZoneList zones;
+    dialogs.AddHandsetZones(zones, true);
+    ASSERT_EQ(zones.Size(), 17u);
+    EXPECT_EQ(zones.NewestFirst(16).KeyChar, 'S') << "SEND first";
+    EXPECT_EQ(zones.NewestFirst(0).KeyChar, '#') << "# last";
+    const FrameWindow& w = dialogs[Dialog::Handset];
+    for (int r = 0; r < 11; ++r) {
+        for (int c = 0; c < 18; ++c) {
+            // Interior column c + 1 is screen column Left + c + 1.
+            const auto col = static_cast<std::uint16_t>(w.Left + c + 1);
+            const auto row = static_cast<std::uint16_t>(w.Top + r + 8);
+            char got = '.';
+            for (std::size_t i = 0; i < zones.Size(); ++i) {
+                const HotZone& z = zones.NewestFirst(i);
+                if (z.Contains(col, row)) {
+                    got = static_cast<char>(z.KeyChar);
+                    EXPECT_EQ(z.KeyScan, 0);
+                    break;
+                }
+            }
+            EXPECT_EQ(got, clicks[r][c]) << "interior column " << c + 1 << ", row " << r + 8;
+        }
+    }
+    dialogs.CloseHandsetBox();
+    // Opened again, the same picture.
+    dialogs.OpenHandsetBox();
+    EXPECT_EQ(Row(Dialog::Handset, 12, 18), " \xB3 1  \xB3 2  \xB3 3  \xB3 ");
+    dialogs.CloseHandsetBox();
+}
+
+}  // namespace
+}  // namespace etacs::ui
