@@ -12,7 +12,7 @@ bash scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 benches=(link_exchange_bench program_idle_bench terminal_bytes_bench)
 
-cmake -S . -B "$build" -DETACS_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DBUILD_TESTING=ON -DETACS_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${benches[@]}"
 
 # The benchmarks choose their own lines (etacs-phonesim's pty, the built-in

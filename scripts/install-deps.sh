@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux clang libclang-rt-14-dev libtomlplusplus-dev)
+          libbenchmark-dev tmux clang libclang-rt-14-dev libtomlplusplus-dev
+          groff-base dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target etacs-service etacs_definitions
+cmake --build build -j"$(nproc)" --target etacs-service etacs-defs etacs-phonesim etacs_definitions
 work=build/work
 mkdir -p "$work"
 # The program finds its configuration whatever the case of its name.

@@ -1,7 +1,10 @@
 #include "app/ServiceApp.h"
 
+#include <algorithm>
+
 #include "app/Globals.h"
 #include "editor/Binding.h"
+#include "platform/DataFolders.h"
 #include "platform/DosFile.h"
 #include "ui/ErrorMessages.h"
 #include "ui/Switches.h"
@@ -35,25 +38,32 @@ std::string IoReason(std::uint16_t result) {
 }  // namespace
 
 std::string FindDefinitionFile(const std::string& name) {
-    const std::string candidates[] = {name, platform::ProgramFolder() + name,
-                                      std::string(ETACS_DATA_DIR) + "/" + name};
-    for (const std::string& c : candidates)
-        if (platform::FileReadable(c)) return c;
-    return name;
+    return platform::FindInFolders(platform::InstalledDataFolders(), name).value_or(name);
 }
 
 ServiceApp::ServiceApp(serial::UartDriver& driver, ui::Display& display, ui::DialogWindows& dialogs)
     : FieldEditor(driver, display), dialogs_(dialogs), pc_(driver.Machine()) {}
 
 bool ServiceApp::LoadDefinitions() {
+    // A file found in no folder is reported with every folder looked in, so
+    // that a moved or half-copied installation tells where it was expected.
+    const auto failure = [](const std::string& path, std::uint16_t result) {
+        std::string text = path + ": " + IoReason(result);
+        if (!platform::FileReadable(path)) {
+            text += " (looked in ";
+            text += platform::FolderList(platform::InstalledDataFolders());
+            text += ')';
+        }
+        return text;
+    };
     const std::string menu = FindDefinitionFile(kMenuFile);
     if (const std::uint16_t r = LoadMenuFile(menu); r != 0) {
-        definition_failure_ = menu + ": " + IoReason(r);
+        definition_failure_ = failure(menu, r);
         return false;
     }
     const std::string edit = FindDefinitionFile(kEditorFile);
     if (const std::uint16_t r = LoadEditorFile(edit); r != 0) {
-        definition_failure_ = edit + ": " + IoReason(r);
+        definition_failure_ = failure(edit, r);
         return false;
     }
     return true;
@@ -67,7 +77,7 @@ void ServiceApp::OpenStartPort() {
         SelectComPort();
         return;
     }
-    if (!OpenPort(com1 ? 1 : 2, 600)) ShowError(ui::error::kPortNotOpened);
+    if (!OpenPort(com1 ? 1 : 2, 600)) ShowPortError(com1 ? 1 : 2);
 }
 
 bool ServiceApp::Run() {
@@ -85,6 +95,7 @@ bool ServiceApp::Run() {
     OpenStartPort();
     // The first prompt of the run answers the configuration's name unseen.
     LoadDataFile();
+    MarkUnchanged({data::CustomerArea, data::CountryArea, data::RadioArea});
     ResetChoice();
     do {
         if (MenuPending || CurrentItem == 0) {
@@ -92,8 +103,25 @@ bool ServiceApp::Run() {
             RunMenu();
         }
         Dispatch();
+        if (CurrentMenu == 2 && CurrentItem == 10 && !MayQuit()) ResetChoice();
     } while (!(CurrentMenu == 2 && CurrentItem == 10));
     return true;
+}
+
+void ServiceApp::MarkUnchanged(data::AreaSet areas) {
+    if (areas.Contains(data::CustomerArea)) Unchanged.CustomerData = Image.CustomerData;
+    if (areas.Contains(data::CountryArea)) Unchanged.CountryData = Image.CountryData;
+    if (areas.Contains(data::RadioArea)) Unchanged.RadioParameters = Image.RadioParameters;
+}
+
+bool ServiceApp::HasUnsavedChanges() const {
+    return Image.CustomerData != Unchanged.CustomerData ||
+           Image.CountryData != Unchanged.CountryData ||
+           Image.RadioParameters != Unchanged.RadioParameters;
+}
+
+bool ServiceApp::MayQuit() {
+    return !HasUnsavedChanges() || Confirm("Data not saved!");
 }
 
 void ServiceApp::ResetChoice() {
@@ -228,15 +256,46 @@ std::uint8_t ServiceApp::AskKey(std::string_view allowed, const ui::HotZoneList&
     return is_allowed() ? AsciiUpper(ch) : 0;
 }
 
-void ServiceApp::ShowError(std::uint16_t number) {
+void ServiceApp::ShowError(std::uint16_t number, const std::vector<std::string>& more) {
     Input->HideTextCursor();
     dialogs_.OpenErrorBox(static_cast<std::int16_t>(number));
+    const ui::FrameWindow& box = dialogs_[ui::Dialog::Error];
+    const int width = box.Right - box.Left - 1;
+    const int rows = box.Bottom - box.Top - 1;
+    int row = static_cast<int>(ui::ErrorMessageLines(static_cast<std::int16_t>(number)).size());
+    for (const std::string& line : more) {
+        if (++row > rows) break;
+        pc_.Screen().GotoXY(1, row);
+        pc_.Screen().Write(line.substr(0, static_cast<std::size_t>(width)));
+    }
     Input->ShowMousePointer();
     pc_.Screen().Write(kBell);
     WaitForAnyKey();
     Input->HideMousePointer();
     dialogs_.CloseErrorBox();
     Input->ShowTextCursor();
+}
+
+void ServiceApp::ShowPortError(std::uint16_t port) {
+    const std::string why = pc_.DiagnosePort(port);
+    std::vector<std::string> lines;
+    if (!why.empty()) {
+        // Word-wrapped into the box's free rows.
+        const ui::FrameWindow& box = dialogs_[ui::Dialog::Error];
+        const auto width = static_cast<std::size_t>(box.Right - box.Left - 1);
+        std::string text = "COM" + std::to_string(port) + " " + why;
+        // A path is the user's text: no byte of it may steer the screen.
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < ' ') c = '?';
+        while (!text.empty()) {
+            std::size_t cut = text.size() <= width ? text.size() : text.rfind(' ', width);
+            if (cut == std::string::npos || cut == 0) cut = std::min(width, text.size());
+            lines.push_back(text.substr(0, cut));
+            text.erase(0, cut);
+            while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+        }
+    }
+    ShowError(ui::error::kPortNotOpened, lines);
 }
 
 void ServiceApp::SelectComPort() {
@@ -251,7 +310,7 @@ void ServiceApp::SelectComPort() {
     dialogs_.CloseComPortBox();
     Input->ShowTextCursor();
     if (answer == '1' || answer == '2') {
-        if (!OpenPort(answer == '1' ? 1 : 2, 600)) ShowError(ui::error::kPortNotOpened);
+        if (!OpenPort(answer == '1' ? 1 : 2, 600)) ShowPortError(answer == '1' ? 1 : 2);
     }
     zones.Done();
 }

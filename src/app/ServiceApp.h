@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/DataImage.h"
 #include "data/FileNamePrompt.h"
@@ -37,7 +38,10 @@ public:
     // One of allowed (upper case, compared with a-z upper-cased), or a
     // click on one of the zones; 0 when a menu shortcut ended the wait.
     std::uint8_t AskKey(std::string_view allowed, const ui::HotZoneList& zones);
-    void ShowError(std::uint16_t number);
+    // more: lines for the box's rows below the message, cut to its width.
+    void ShowError(std::uint16_t number, const std::vector<std::string>& more = {});
+    // "Unable to open Comport." and, below it, the device and why.
+    void ShowPortError(std::uint16_t port);
     void SelectComPort();
     // One pass of the main loop's dispatch on CurrentMenu and CurrentItem.
     void Dispatch();
@@ -92,6 +96,14 @@ public:
     };
 
     data::DataImage Image;
+    // The image as it was last saved, loaded, read or programmed: what the
+    // telephone or a file also holds.
+    data::DataImage Unchanged;
+    void MarkUnchanged(data::AreaSet areas);
+    bool HasUnsavedChanges() const;
+    // Asks first when the image holds changes no file or telephone has;
+    // true when the program may end.
+    bool MayQuit();
     ui::DialogWindows* Dialogs = nullptr;
     bool MenuPending = false;
 
@@ -136,9 +148,9 @@ char EsnHexDigit(std::uint8_t v);
 // code page 437 for a value the telephone should not send.
 char EsnDecimalChar(std::uint8_t value);
 
-// Where a definition file is found: the current folder, then beside the
-// program, then the installed data folder. The first candidate when none
-// has it, so the error names the file as asked for.
+// Where a definition file is found: in the first of the installed data
+// folders (platform::InstalledDataFolders()) that has it. The bare name
+// when none has it, so the error names the file as asked for.
 std::string FindDefinitionFile(const std::string& name);
 
 }  // namespace etacs::app

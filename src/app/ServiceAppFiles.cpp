@@ -25,7 +25,14 @@ std::uint16_t ServiceApp::WriteSaveFile(const std::string& name, data::AreaSet a
 }
 
 std::uint16_t ServiceApp::ReadLoadFile(const std::string& name) {
-    return data::ReadLoadFile(pc_.Files(), name, Image, pc_.Time().Today());
+    data::DataFileKind kind{};
+    const std::uint16_t code =
+        data::ReadLoadFile(pc_.Files(), name, Image, pc_.Time().Today(), &kind);
+    if (code == 0)
+        MarkUnchanged(kind == data::DataFileKind::Radio
+                          ? data::AreaSet{data::RadioArea}
+                          : data::AreaSet{data::CustomerArea, data::CountryArea});
+    return code;
 }
 
 bool ServiceApp::AnsweredYes(const std::function<void()>& open_box,
@@ -59,7 +66,14 @@ void ServiceApp::SaveDataFile(data::AreaSet areas) {
     // An empty name is no file to ask about: it goes straight to its
     // error.
     if (FileExists(answer.Name) && !ConfirmOverwrite()) return;
-    if (const std::uint16_t code = WriteSaveFile(answer.Name, areas); code != 0) ShowError(code);
+    if (const std::uint16_t code = WriteSaveFile(answer.Name, areas); code != 0) {
+        ShowError(code);
+    } else {
+        // A customer-data file holds the country records too.
+        MarkUnchanged(areas.Contains(data::CustomerArea)
+                          ? data::AreaSet{data::CustomerArea, data::CountryArea}
+                          : areas);
+    }
 }
 
 void ServiceApp::LoadDataFile() {

@@ -58,7 +58,9 @@ void ServiceApp::ProgramTelephone(data::AreaSet areas) {
     if (!Confirm(radio ? "Program radio parameters!" : "Program mobile telephone!")) return;
     dialogs_.OpenWritingBox();
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kWaitRow);
-    RunTestModeFrame(kWriteBaud, [&] { return SendAreas(areas, mark); });
+    const FrameOutcome outcome =
+        RunTestModeFrame(kWriteBaud, [&] { return SendAreas(areas, mark); });
+    if (outcome.Ran && outcome.Failure == 0) MarkUnchanged(areas);
     dialogs_.CloseWritingBox();
 }
 

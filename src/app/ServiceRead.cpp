@@ -120,7 +120,10 @@ std::uint16_t ServiceApp::ReceiveAreas(data::AreaSet areas, ReceivedAreas& rx, b
 }
 
 void ServiceApp::CopyReceived(data::AreaSet areas, const ReceivedAreas& rx) {
-    if (areas.Contains(data::CustomerArea)) Image.CustomerData = rx.Customer;
+    if (areas.Contains(data::CustomerArea)) {
+        Image.CustomerData = rx.Customer;
+        MarkUnchanged({data::CustomerArea});
+    }
     if (areas.Contains(data::CountryArea) && rx.Records > 0) {
         for (std::size_t k = 0; k < data::kCountryRecords; ++k) {
             Image.CountryData[k].fill(0);
@@ -134,8 +137,12 @@ void ServiceApp::CopyReceived(data::AreaSet areas, const ReceivedAreas& rx) {
             std::copy(record + 1, record + data::kCountryRecordSize,
                       Image.CountryData[record[0]].begin() + 1);
         }
+        MarkUnchanged({data::CountryArea});
     }
-    if (areas.Contains(data::RadioArea)) Image.RadioParameters = rx.Radio;
+    if (areas.Contains(data::RadioArea)) {
+        Image.RadioParameters = rx.Radio;
+        MarkUnchanged({data::RadioArea});
+    }
 }
 
 void ServiceApp::ReadTelephone(data::AreaSet areas) {

@@ -7,43 +7,54 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/CommandLineOptions.h"
 #include "app/Program.h"
 #include "platform/Clock.h"
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"
+#include "platform/SerialPortList.h"
 #include "platform/TerminalPresenter.h"
 #include "sim/SimLine.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: etacs-service [switches]\n"
+    "Usage: etacs-service [OPTION...] [SWITCH...]\n"
     "\n"
     "Service program for the ETACS hand-portable telephone: reads, edits, saves,\n"
     "loads, programs and compares the telephone's customer data, country records\n"
     "and radio parameters over a serial cable, in a full-screen 80x25 terminal.\n"
     "\n"
-    "Switches (case does not matter; a switch also counts inside a longer word):\n"
+    "Options:\n"
+    "  -h, --help         this text\n"
+    "  -V, --version      the program's version\n"
+    "  --com1=DEVICE      the line behind COM1: a device path, sim or none;\n"
+    "  --com2=DEVICE      the same for COM2 (both win over ETACS_COM1/2)\n"
+    "  --list-ports       list the serial devices and whether you may use them\n"
+    "\n"
+    "Switches (case does not matter; a switch also counts inside a longer word;\n"
+    "a parameter that begins with '-' is never one):\n"
     "  /com1, /c1   open COM1 at 600 baud at start, without asking\n"
     "  /com2, /c2   open COM2 at 600 baud at start (COM1 wins if both are given)\n"
     "  /T           test mode: radio parameters, handset window and test commands\n"
     "  /M           monochrome colours\n"
     "  /E           windows appear at full size at once (no growing frames)\n"
     "  /nm          no mouse: keyboard only\n"
-    "  --help       this text;  --version  the program's version\n"
     "\n"
     "Environment:\n"
     "  ETACS_COM1, ETACS_COM2   the line behind COM1 and COM2: a serial device path\n"
     "                           (/dev/ttyUSB0, a pty), 'sim' for the built-in\n"
     "                           simulated telephone, or 'none'. Unset, they are\n"
-    "                           /dev/ttyS0 and /dev/ttyS1.\n"
+    "                           /dev/ttyS0 and /dev/ttyS1; set but empty is an\n"
+    "                           error.\n"
     "\n"
-    "Definition files (looked for in the current folder, then beside the program,\n"
-    "then in " ETACS_DATA_DIR
-    "):\n"
+    "Definition files (looked for in the current folder, beside the program, in\n"
+    "../share/etacs-service from the program's folder, then in " ETACS_DATA_DIR "):\n"
     "  TYPEQ7R2.MNU   menu definitions          TYPEQ7R2.EDT   editor definitions\n"
     "\n"
     "Data files (in the current folder only: one folder per job):\n"
@@ -51,10 +62,16 @@ constexpr const char* kUsage =
     "                 " ETACS_DATA_DIR
     "\n"
     "  STATION1.SAV   customer and country data, saved and loaded from the menu\n"
-    "  RADPQ7R2.SAV   radio parameters (saved in test mode, loaded in either)\n";
+    "  RADPQ7R2.SAV   radio parameters (saved in test mode, loaded in either)\n"
+    "  SHORTNO1.TXT   the short-number memory as text\n"
+    "\n"
+    "Exit status: 0 done, 1 the program could not start (terminal, definition\n"
+    "files), 2 a wrong option or environment variable.\n";
 
-bool IsOption(const char* arg, std::string_view name) {
-    return std::strcmp(arg, name.data()) == 0;
+int UsageError(const std::string& what) {
+    std::fprintf(stderr, "etacs-service: %s (etacs-service --help lists the options)\n",
+                 what.c_str());
+    return 2;
 }
 
 }  // namespace
@@ -73,15 +90,30 @@ int main(int argc, char** argv) {
 }
 
 int Run(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (IsOption(argv[i], "--help") || IsOption(argv[i], "-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (IsOption(argv[i], "--version")) {
-            std::printf("etacs-service %s\n", ETACS_VERSION);
-            return 0;
-        }
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const etacs::app::ParsedServiceOptions parsed = etacs::app::ParseServiceOptions(args);
+    if (!parsed.options) return UsageError(parsed.error);
+    const etacs::app::ServiceOptions& options = *parsed.options;
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("etacs-service %s\n", ETACS_VERSION);
+        return 0;
+    }
+    if (options.list_ports) {
+        std::fputs(etacs::platform::FormatSerialPorts(etacs::platform::ListSerialPorts()).c_str(),
+                   stdout);
+        return 0;
+    }
+    // The lines behind COM1 and COM2, decided before the screen is taken.
+    std::optional<std::string> lines[2];
+    for (int com = 1; com <= 2; ++com) {
+        std::string error;
+        lines[com - 1] = etacs::app::LineValue(
+            com, options, std::getenv(etacs::platform::LineEnvironmentName(com)), error);
+        if (!error.empty()) return UsageError(error);
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("etacs-service: needs a terminal (standard input and output)\n", stderr);
@@ -90,12 +122,16 @@ int Run(int argc, char** argv) {
 
     etacs::platform::TerminalPresenter terminal;
     etacs::platform::RealClock clock;
-    etacs::platform::Pc pc(terminal, clock, etacs::platform::CommandLine(argc, argv),
+    etacs::platform::Pc pc(terminal, clock, etacs::platform::CommandLine(options.dos_params),
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
     etacs::platform::SerialCards cards(pc, etacs::sim::MakeSimLine,
-                                       [](const char* name) { return std::getenv(name); });
+                                       [&lines](const char* name) -> const char* {
+                                           const auto& line =
+                                               lines[std::string_view(name) == "ETACS_COM2"];
+                                           return line ? line->c_str() : nullptr;
+                                       });
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     std::string failure;

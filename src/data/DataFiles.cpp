@@ -89,7 +89,7 @@ std::uint16_t WriteSaveFile(platform::FileOps& ops, const std::string& name, Are
 }
 
 std::uint16_t ReadLoadFile(platform::FileOps& ops, const std::string& name, DataImage& image,
-                           platform::Date today) {
+                           platform::Date today, DataFileKind* loaded) {
     if (name.empty()) return file_result::kEmptyName;
     platform::InFile file(ops);
     if (file.Open(HostFileName(name)) != platform::io::kOk) return file_result::kCannotOpen;
@@ -119,6 +119,7 @@ std::uint16_t ReadLoadFile(platform::FileOps& ops, const std::string& name, Data
     }
     if (*kind == DataFileKind::Configuration) StampDate(read, today);
     image = read;
+    if (loaded) *loaded = *kind;
     return file.Close() == platform::io::kOk ? file_result::kOk : file_result::kLoadCloseFailed;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/DataFileFormat.h"
 #include "data/DataImage.h"
 #include "platform/Clock.h"
 #include "platform/FileOps.h"
@@ -41,8 +42,9 @@ std::uint16_t WriteSaveFile(platform::FileOps& ops, const std::string& name, Are
 // The kind is the file's identification, whatever its name. The image
 // changes only when the whole body has been read; a configuration then
 // gets today's date stamped into its customer data.
+// loaded: when given, the kind of the file that was loaded.
 std::uint16_t ReadLoadFile(platform::FileOps& ops, const std::string& name, DataImage& image,
-                           platform::Date today);
+                           platform::Date today, DataFileKind* loaded = nullptr);
 
 // Tens and units of the year, tens and units of the month, as digit values.
 void StampDate(DataImage& image, platform::Date today);

@@ -1,6 +1,7 @@
 #include "editor/FieldEditor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/DosFile.h"
 
@@ -90,7 +91,10 @@ void FieldEditor::OpenEditorWindow() {
     EditorWindow.Top = ToByte(top);
     EditorWindow.Right = ToByte(std::min(left + widest + 4, 80));
     EditorWindow.Bottom = ToByte(std::min(top + lowest + 1, 25));
-    EditorWindow.Title = " " + Trim(CurrentItemText()) + " ";
+    std::string title(1, ' ');
+    title += Trim(CurrentItemText());
+    title += ' ';
+    EditorWindow.Title = std::move(title);
     EditorWindow.FrameColor = 15;
     EditorWindow.TitleColor = 14;
     EditorWindow.TextColor = 15;

@@ -83,4 +83,40 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
     return it->second;
 }
 
+namespace {
+
+// 0x80-0xAF: letters without their marks, signs as the nearest ASCII.
+constexpr char kNarrowLetters[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>";
+static_assert(sizeof kNarrowLetters - 1 == 0x30);
+
+// 0xB0-0xDF: the line-drawing letter of each box-drawing glyph.
+constexpr char kNarrowLines[] = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000";
+static_assert(sizeof kNarrowLines - 1 == 0x30);
+
+// The glyphs of the control bytes and a few signs, each as the ASCII that
+// looks most like it; everything else without a look-alike is '?'.
+constexpr std::pair<std::uint8_t, char> kNarrowSymbols[] = {
+    {0x00, ' '}, {0xFF, ' '}, {0x01, 'o'}, {0x02, 'o'}, {0x09, 'o'}, {0x03, '*'}, {0x04, '*'},
+    {0x05, '*'}, {0x06, '*'}, {0x07, '*'}, {0x08, '*'}, {0x0F, '*'}, {0x10, '>'}, {0x1A, '>'},
+    {0x11, '<'}, {0x1B, '<'}, {0x18, '^'}, {0x1E, '^'}, {0x7F, '^'}, {0x19, 'v'}, {0x1F, 'v'},
+    {0x12, '|'}, {0x17, '|'}, {0x1D, '|'}, {0x16, '_'}, {0xE1, 's'}, {0xE6, 'u'}, {0xF1, '+'},
+    {0xF2, '>'}, {0xF3, '<'}, {0xF6, '/'}, {0xF7, '~'}, {0xF8, 'o'}, {0xF9, '.'}, {0xFA, '.'},
+    {0xFD, '2'}, {0xFE, '#'},
+};
+
+char NarrowSymbol(std::uint8_t byte) {
+    for (const auto& [b, ch] : kNarrowSymbols)
+        if (b == byte) return ch;
+    return '?';
+}
+
+}  // namespace
+
+NarrowGlyph Cp437ToNarrow(std::uint8_t byte) {
+    if (byte >= 0x20 && byte <= 0x7E) return {static_cast<char>(byte), false};
+    if (byte >= 0x80 && byte <= 0xAF) return {kNarrowLetters[byte - 0x80], false};
+    if (byte >= 0xB0 && byte <= 0xDF) return {kNarrowLines[byte - 0xB0], true};
+    return {NarrowSymbol(byte), false};
+}
+
 }  // namespace etacs::platform

@@ -17,4 +17,15 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // and a few look-alikes (Greek beta for sharp s, micro for mu) are accepted.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
+// A CP437 glyph for a terminal that only shows ASCII: a plain character,
+// or one of the letters by which terminals name their own line-drawing
+// characters (the VT100 set: 'q' a horizontal line, 'x' a vertical one,
+// 'l' 'k' 'm' 'j' the corners, 't' 'u' 'v' 'w' the tees, 'n' a cross, 'a'
+// a checkerboard, '0' a block). Never a control code or a byte above 0x7E.
+struct NarrowGlyph {
+    char ch = ' ';
+    bool line_drawing = false;
+};
+NarrowGlyph Cp437ToNarrow(std::uint8_t byte);
+
 }  // namespace etacs::platform

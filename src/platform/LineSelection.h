@@ -1,7 +1,8 @@
 #pragma once
 // Which line sits behind COM1 and COM2. ETACS_COM1 / ETACS_COM2 hold a
-// device path, "sim" or "none"; unset or empty, the PC's own ports
-// /dev/ttyS0 and /dev/ttyS1, as the program found them on DOS.
+// device path, "sim" or "none"; unset, the PC's own ports /dev/ttyS0 and
+// /dev/ttyS1, as the program found them on DOS. (The program refuses an
+// empty variable before it gets here; an empty value counts as unset.)
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,9 @@
 // program calls. Objects of the program get a Pc& and never a global.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Bios.h"
@@ -50,6 +52,13 @@ public:
     // failing ones in their place. Pre: ops outlives the Pc's use of it.
     FileOps& Files() { return *files_; }
     void SetFiles(FileOps& ops) { files_ = &ops; }
+    // Why the device behind COMcom could not be used, for the technician;
+    // empty when nothing is known. The serial cards say it.
+    using PortDiagnosis = std::function<std::string(int com)>;
+    void SetPortDiagnosis(PortDiagnosis diagnosis) { port_diagnosis_ = std::move(diagnosis); }
+    std::string DiagnosePort(int com) const {
+        return port_diagnosis_ ? port_diagnosis_(com) : std::string();
+    }
 
     // The terminal's bytes go to this decoder; the Pc keeps no decoder itself.
     void SetInputSink(InputSink* sink);
@@ -99,6 +108,7 @@ private:
     Heap heap_;
     BiosData bios_;
     FileOps* files_ = &HostFileOps();
+    PortDiagnosis port_diagnosis_;
     std::unique_ptr<SignalWatch> signals_;
     InputSink* input_ = nullptr;
     std::vector<EventSource*> sources_;

@@ -25,9 +25,15 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
         }
         cards_.push_back(std::move(card));
     }
+    pc_.SetPortDiagnosis([this](int com) {
+        if (com < 1 || com > static_cast<int>(cards_.size())) return std::string();
+        const Card& card = cards_[static_cast<std::size_t>(com - 1)];
+        return card.line ? card.line->Failure() : std::string();
+    });
 }
 
 SerialCards::~SerialCards() {
+    pc_.SetPortDiagnosis({});
     ReleaseLines();
     for (Card& card : cards_) {
         if (!card.uart) continue;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "platform/Cp437.h"
@@ -29,14 +30,20 @@ static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YE
 
 constexpr std::uint8_t kNoticeAttr = 0x07;
 
-// ncursesw draws box drawing and the CP437 glyphs only under a UTF-8
-// locale. Sessions without one (an unset LANG over ssh, a container) still
-// have UTF-8 terminals far more often than not.
-void ChooseLocale() {
+// The user's locale says what the terminal shows: under UTF-8 every CP437
+// glyph as itself; under any other the terminal's own line drawing and
+// plain ASCII, since bytes of another character set would come out as
+// garbage. True for UTF-8.
+bool ChooseLocale() {
     std::setlocale(LC_ALL, "");
     // Numbers the program prints must not change with the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+std::string TermName() {
+    const char* term = std::getenv("TERM");
+    return term == nullptr || *term == '\0' ? std::string() : std::string(term);
 }
 
 // The Linux console reports no mouse to programs that ask as xterm does,
@@ -74,10 +81,23 @@ attr_t CursesAttributes(const TerminalColour& look) {
 }  // namespace
 
 TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_FILENO) {
-    ChooseLocale();
+    utf8_ = ChooseLocale();
+    const std::string term = TermName();
+    if (term.empty()) throw std::runtime_error("cannot use this terminal: TERM is not set");
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) throw std::runtime_error("cannot use this terminal (is TERM set?)");
+    if (screen_ == nullptr)
+        throw std::runtime_error("cannot use the terminal TERM=" + term +
+                                 ": the system does not know it");
     set_term(screen_);
+    // A screen of windows needs a cursor that can be placed anywhere.
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+        throw std::runtime_error("cannot use the terminal TERM=" + term +
+                                 ": it cannot move the cursor");
+    }
     active_ = true;
     // The program decodes every key itself: Ctrl+C is a key, Esc sequences
     // come as bytes, and Enter is CR as on the PC.
@@ -198,6 +218,8 @@ bool TerminalPresenter::ReadInput(std::int64_t now_us) {
             input_.push_back(static_cast<std::uint8_t>(c));
     }
     if (resized || getmaxy(stdscr) != rows_ || getmaxx(stdscr) != cols_) TakeSize();
+    // Behind the size notice the technician cannot see what a key would do.
+    if (!fits_) input_.clear();
     if (input_.empty()) return false;
     if (sink_ != nullptr) sink_->Feed(input_, now_us);
     return true;
@@ -257,12 +279,21 @@ void TerminalPresenter::DrawCell(int index) {
     const bool pointer = pointer_.visible && index == pointer_.row * kColumns + pointer_.column;
     const TerminalColour look =
         MapAttribute(pointer ? PointerAttribute(cell.attr) : cell.attr, colours_);
+    const short pair = PairNumber(look.fg, look.bg, colours_);
+    // The n-forms neither move the cursor nor wrap, so the bottom-right
+    // cell is drawn like any other.
+    if (!utf8_) {
+        const NarrowGlyph narrow = Cp437ToNarrow(look.hidden ? std::uint8_t{' '} : cell.ch);
+        const chtype ch = narrow.line_drawing ? NCURSES_ACS(narrow.ch)
+                                              : static_cast<chtype>(static_cast<unsigned char>(narrow.ch));
+        const chtype drawn = ch | CursesAttributes(look) | COLOR_PAIR(pair);
+        mvwaddchnstr(stdscr, index / kColumns, index % kColumns, &drawn, 1);
+        return;
+    }
     const wchar_t text[2] = {static_cast<wchar_t>(look.hidden ? U' ' : Cp437ToUnicode(cell.ch)),
                              L'\0'};
     cchar_t glyph;
-    setcchar(&glyph, text, CursesAttributes(look), PairNumber(look.fg, look.bg, colours_), nullptr);
-    // The n-form neither moves the cursor nor wraps, so the bottom-right
-    // cell is drawn like any other.
+    setcchar(&glyph, text, CursesAttributes(look), pair, nullptr);
     mvwadd_wchnstr(stdscr, index / kColumns, index % kColumns, &glyph, 1);
 }
 

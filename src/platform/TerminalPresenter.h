@@ -81,6 +81,7 @@ private:
     int cols_ = 0;
     bool fits_ = false;
     int cursor_level_ = -1;  // as last given to curs_set; -1 unknown
+    bool utf8_ = true;       // the locale's: glyphs as themselves, else ASCII
 };
 
 }  // namespace etacs::platform

@@ -58,9 +58,9 @@ void FillCountries(Memory& m) {
         record[1] = static_cast<std::uint8_t>(0x20 + k);  // system ID
         record[2] = 0x51;
         PutNumber(record, 3, "0412345678");
-        PutDigits(record, 13, "0" + std::to_string(k + 1));   // overload class
-        PutDigits(record, 15, k % 2 == 0 ? "0323" : "0334");  // paging channel
-        record[19] = k % 2 == 0 ? kCountryInUse : 0;          // preferred system A or B
+        PutDigits(record, 13, std::string(1, '0').append(std::to_string(k + 1)));  // overload class
+        PutDigits(record, 15, k % 2 == 0 ? "0323" : "0334");                       // paging channel
+        record[19] = k % 2 == 0 ? kCountryInUse : 0;  // preferred system A or B
         record[20] = 0;
         record[21] = 1;
         record[22] = 0;

@@ -149,6 +149,10 @@ TEST_F(DefsCli, WrongCommandLinesAreUsageErrors) {
     }
     EXPECT_EQ(Run({"compile", "--help"}), 0);
     EXPECT_NE(out_.str().find("decompile FILE"), std::string::npos);
+    for (const char* version : {"-V", "--version"}) {
+        EXPECT_EQ(Run({version}), 0);
+        EXPECT_EQ(out_.str().rfind("etacs-defs ", 0), 0u) << out_.str();
+    }
 }
 
 TEST_F(DefsCli, TheBuiltToolReportsOnStandardError) {

@@ -31,12 +31,25 @@ bool ScreenScript::Service(std::int64_t now_us) {
         // time passes, or it never ends.
         if (now_us < bail_due_us_) return false;
         bail_due_us_ = now_us + kCheckEveryUs;
-        // Whatever is open: close it, then choose the exit entry.
+        // Whatever is open: close it, then choose the exit entry, and let
+        // the changes go.
+        if (ScreenText().find("Data not saved!") != std::string::npos) {
+            pc_.Keys().Push('y');
+            return true;
+        }
         pc_.Keys().Push(27);
         pc_.Keys().PushExtended(AltScan('X'));
         return true;
     }
-    if (next_ >= steps_.size()) return false;
+    if (next_ >= steps_.size()) {
+        // A program that goes on after the last step waits for something
+        // the test did not expect.
+        if (step_since_us_ >= 0 && now_us - step_since_us_ > kAfterLastStepUs) {
+            failure_ = "the program did not end after the last step; the screen:\n" + ScreenText();
+            bailing_ = true;
+        }
+        return false;
+    }
     if (step_since_us_ < 0) step_since_us_ = now_us;
     const Step& step = steps_[next_];
     // A person reads before typing: the keys come a moment after the text,

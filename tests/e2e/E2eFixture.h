@@ -27,6 +27,7 @@ public:
     using Action = std::function<void()>;
     static constexpr std::int64_t kCheckEveryUs = 20'000;
     static constexpr std::int64_t kReadingTimeUs = 100'000;
+    static constexpr std::int64_t kAfterLastStepUs = 60'000'000;
 
     ScreenScript(platform::Pc& pc) : pc_(pc) {}
 
@@ -42,9 +43,7 @@ public:
     bool Done() const { return next_ == steps_.size() && !bailing_; }
     const std::string& Failure() const { return failure_; }
 
-    std::int64_t NextDueUs() const override {
-        return next_ < steps_.size() || bailing_ ? now_us_ + kCheckEveryUs : platform::kNever;
-    }
+    std::int64_t NextDueUs() const override { return now_us_ + kCheckEveryUs; }
     bool Service(std::int64_t now_us) override;
 
     std::string ScreenText();
@@ -80,6 +79,10 @@ protected:
     void Keys(const std::string& text);
     void Key(std::uint8_t ch, std::uint8_t scan = 0);
     void AltKey(char letter);
+    // The step that lets the changes go when the exit entry asks.
+    void ThenDiscardChanges() {
+        script->When("Data not saved!", [this] { Keys("y"); });
+    }
     // The working folder of the run: the definition files and the shipped
     // configuration are there at the start.
     const std::filesystem::path& Work() const { return work_; }

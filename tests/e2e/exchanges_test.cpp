@@ -89,6 +89,7 @@ TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
         Keys(" ");
     });
     ThenEditor([] {});
+    ThenDiscardChanges();
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(failed);
     EXPECT_TRUE(country);
@@ -221,6 +222,7 @@ TEST_F(ExchangesTest, OneRecordSentWhileTheImageHasTwoInUseFailsTheCountryCompar
         Keys(" ");
     });
     ThenEditor([] {});
+    ThenDiscardChanges();
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(failed);
 }

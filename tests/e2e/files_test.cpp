@@ -145,6 +145,7 @@ TEST_F(FilesTest, ASaveThatFailsHalfWayKeepsTheOldFileByteForByte) {
         Keys(" ");
     });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    ThenDiscardChanges();
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(reported);
     EXPECT_EQ(Bytes("STATION1.SAV"), old);
@@ -183,6 +184,7 @@ TEST_F(FilesTest, RadioParametersSaveInTestModeAndLoadInEither) {
         App().Image.RadioParameters[162] = 0xA5;
         AltKey('X');
     });
+    ThenDiscardChanges();
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_FALSE(std::filesystem::exists(Work() / "RADPQ7R2.SAV"));
 
@@ -218,6 +220,66 @@ TEST_F(FilesTest, RadioParametersSaveInTestModeAndLoadInEither) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_EQ(loaded.RadioParameters[0], 0x5A);
     EXPECT_EQ(loaded.RadioParameters[162], 0xA5);
+}
+
+}  // namespace
+}  // namespace etacs::e2e
+
+namespace etacs::e2e {
+namespace {
+
+// The exit entry asks first when the data hold changes that no file and
+// no telephone has; no keeps the program, yes ends it.
+TEST_F(FilesTest, QuittingWithUnsavedChangesAsksFirst) {
+    Start({"/c1"});
+    int asked = 0;
+    bool kept = false, overwrite_asked = false;
+    script->When("CUSTOMER DATA", [&] {
+        Keys("n");  // the first field, Y in the shipped configuration
+        AltKey('X');
+    });
+    script->When("Data not saved!", [&] {
+        ++asked;
+        Keys("n");
+    });
+    // Saved, the data have nothing to lose again.
+    script->When("CUSTOMER DATA", [&] {
+        kept = true;
+        AltKey('V');
+    });
+    script->When("Name for configuration save", [&] { Key(13); });  // STATION1.SAV, new
+    script->When("CUSTOMER DATA", [&] {
+        Keys("y");
+        AltKey('V');
+    });
+    script->When("Name for configuration save", [&] { Key(13); });
+    // The exit entry's shortcut answers the question open as no, then the
+    // exit asks.
+    script->When("File already exists!", [&] {
+        overwrite_asked = true;
+        AltKey('X');
+    });
+    script->When("Data not saved!", [&] {
+        ++asked;
+        Keys("y");
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(overwrite_asked);
+}
+
+// After a save the exit entry ends the program at once: a question would
+// keep it running past the script's last step, which fails the test.
+TEST_F(FilesTest, QuittingAfterASaveEndsAtOnce) {
+    Start({"/c1"});
+    script->When("CUSTOMER DATA", [&] {
+        Keys("n");
+        AltKey('V');
+    });
+    script->When("Name for configuration save", [&] { Key(13); });
+    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
 }
 
 }  // namespace

@@ -35,6 +35,20 @@ TEST_F(E2eTest, APortThatDoesNotOpenIsReported) {
     EXPECT_EQ(RunProgram(), 0);
 }
 
+TEST_F(E2eTest, APortThatDoesNotOpenSaysWhichDeviceAndWhy) {
+    env["ETACS_COM2"] = "/nonexistent/ttyUSB7";
+    Start({"/c2"});
+    std::string box;
+    script->When("Unable to open Comport.", [&] {
+        box = script->ScreenText();
+        Keys(" ");
+    });
+    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_NE(box.find("COM2 /nonexistent/ttyUSB7:"), std::string::npos) << box;
+    EXPECT_NE(box.find("no such device"), std::string::npos) << box;
+}
+
 TEST_F(E2eTest, EscInThePortBoxOpensNothing) {
     Start();
     script->When("SELECT COM PORT", [&] { Key(kEsc); });

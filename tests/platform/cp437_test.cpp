@@ -78,3 +78,34 @@ TEST(Cp437, ReverseOfAsciiLookAlikesAndStrangers) {
 
 }  // namespace
 }  // namespace etacs::platform
+
+namespace etacs::platform {
+namespace {
+
+// For a terminal that is not UTF-8: every byte becomes printable ASCII or
+// one of the terminal's line-drawing letters, never a control code.
+TEST(Cp437, NarrowGlyphsAreAsciiOrTheTerminalsLineDrawing) {
+    for (int b = 0; b < 256; ++b) {
+        const NarrowGlyph g = Cp437ToNarrow(static_cast<std::uint8_t>(b));
+        EXPECT_GE(g.ch, 0x20) << b;
+        EXPECT_LE(g.ch, 0x7E) << b;
+        EXPECT_EQ(g.line_drawing, b >= 0xB0 && b <= 0xDF) << b;
+        if (b >= 0x20 && b <= 0x7E) {
+            EXPECT_EQ(g.ch, b);
+        }
+    }
+    const std::pair<std::uint8_t, char> lines[] = {
+        {0xC9, 'l'}, {0xBB, 'k'}, {0xC8, 'm'}, {0xBC, 'j'}, {0xCD, 'q'}, {0xBA, 'x'},
+        {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'}, {0xC4, 'q'}, {0xB3, 'x'},
+        {0xC3, 't'}, {0xB4, 'u'}, {0xC1, 'v'}, {0xC2, 'w'}, {0xC5, 'n'}, {0xB2, 'a'},
+        {0xDB, '0'},
+    };
+    for (auto [b, ch] : lines) EXPECT_EQ(Cp437ToNarrow(b).ch, ch) << int(b);
+    EXPECT_EQ(Cp437ToNarrow(0x84).ch, 'a');  // ä
+    EXPECT_EQ(Cp437ToNarrow(0x99).ch, 'O');  // Ö
+    EXPECT_EQ(Cp437ToNarrow(0x1E).ch, '^');
+    EXPECT_EQ(Cp437ToNarrow(0x00).ch, ' ');
+}
+
+}  // namespace
+}  // namespace etacs::platform

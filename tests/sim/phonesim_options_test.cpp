@@ -36,6 +36,9 @@ TEST(PhonesimOptions, EverySwitchSetsItsFault) {
         {{"--every-short-number"}, [](Options& o) { o.faults.every_short_number = true; }},
         {{"--log", "trace.txt"}, [](Options& o) { o.log_path = "trace.txt"; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
+        {{"-h"}, [](Options& o) { o.help = true; }},
+        {{"-V"}, [](Options& o) { o.version = true; }},
+        {{"--version"}, [](Options& o) { o.version = true; }},
     };
     for (const Case& c : cases) {
         const ParsedOptions got = Parse(c.args);
@@ -45,6 +48,7 @@ TEST(PhonesimOptions, EverySwitchSetsItsFault) {
         EXPECT_EQ(got.options->faults, expected.faults) << c.args[0];
         EXPECT_EQ(got.options->log_path, expected.log_path);
         EXPECT_EQ(got.options->help, expected.help);
+        EXPECT_EQ(got.options->version, expected.version);
     }
 }
 

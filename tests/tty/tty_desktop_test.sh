@@ -60,6 +60,46 @@ run_key() {
     check_after_exit 0
 }
 
+# A terminal that cannot place the cursor, or none named, is refused with
+# the TERM it tried.
+run_unusable_terminals() {
+    local term out code
+    for term in dumb nosuchterminal ""; do
+        out=$(cd "$WORK" && env -i PATH="$PATH" TERM="$term" ETACS_COM1=none ETACS_COM2=none \
+            script -qec "$BINARY" /dev/null 2>&1 </dev/null)
+        code=$?
+        ((code == 1)) || fail "TERM='$term': ended with $code, expected 1"
+        if [[ -n $term ]]; then
+            [[ $out == *"cannot use the terminal TERM=$term"* ]] || fail "TERM=$term: $out"
+        else
+            [[ $out == *"TERM is not set"* ]] || fail "no TERM: $out"
+        fi
+    done
+    echo "ok: unusable terminals"
+}
+
+# In a locale that is not UTF-8 the screen is the terminal's line drawing
+# and plain ASCII: no byte the terminal would take for another character.
+run_c_locale() {
+    CURRENT=clocale
+    tmx set -g status off \; set -g escape-time 0 \; \
+        new-session -d -s "$CURRENT" -x 80 -y 25 -c "$WORK" \
+        env LC_ALL=C LANG=C "$BINARY" /c1 || fail "tmux could not start a session"
+    : >"$WORK/clocale.out"
+    tmx pipe-pane -O -t "$CURRENT" "cat >> '$WORK/clocale.out'"
+    wait_for "the port error in the C locale" on_screen "Unable to open Comport."
+    tmx send-keys -t "$CURRENT" -l x
+    wait_for "the editor in the C locale" on_screen "CUSTOMER DATA"
+    if LC_ALL=C grep -q $'[\x80-\xff]' "$WORK/clocale.out"; then
+        fail "bytes above 0x7F went to a terminal in the C locale"
+    fi
+    # The frames in the terminal's own line-drawing set (SO, or ESC ( 0).
+    LC_ALL=C grep -qa $'\x0e\\|\x1b(0' "$WORK/clocale.out" ||
+        fail "the frames were not drawn with the terminal's line drawing"
+    tmx send-keys -t "$CURRENT" M-x
+    echo "ok: C locale"
+}
+
 run_missing_definitions() {
     cp "$BINARY" "$WORK/alone"
     local out
@@ -87,7 +127,12 @@ run_small() {
     wait_for "the size notice" on_screen "80x25"
     on_screen "80x24" || fail "the notice does not give the terminal's size 80x24"
     if on_screen "$SHADE"; then fail "desktop drawn on a terminal that is too small"; fi
+    # Keys behind the notice would act unseen: they are dropped. Were this
+    # one taken, the port box would open COM1 and show its error.
+    tmx send-keys -t "$CURRENT" -l 1
     tmx resize-window -t "$CURRENT" -x 100 -y 30 || fail "tmux could not resize the window"
+    wait_for "the port box after growing" on_screen "SELECT COM PORT"
+    if on_screen "Unable to open Comport."; then fail "a key typed behind the notice was taken"; fi
     wait_for "the desktop after growing to 100x30" desktop_shown
     leave_through_the_exit_entry
     check_after_exit 0
@@ -97,5 +142,7 @@ run_key
 run_signal TERM 143
 run_signal HUP 129
 run_small
+run_unusable_terminals
+run_c_locale
 run_missing_definitions
 echo "tty_desktop_test: all passed"

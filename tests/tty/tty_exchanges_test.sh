@@ -17,7 +17,7 @@ TEST_NAME=tty_exchanges_test
 # shellcheck source=tty_lib.sh
 source "$(dirname "$0")/tty_lib.sh"
 # An exchange in real time takes several seconds.
-TIME_LIMIT_S=40
+TIME_LIMIT_S=120
 
 "$PHONESIM" >"$WORK/phonesim.out" 2>"$WORK/phonesim.err" &
 SIM_PID=$!

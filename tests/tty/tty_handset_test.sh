@@ -34,15 +34,17 @@ keys M-h
 wait_for "the handset window" on_screen "HANDSET"
 wait_for "the telephone's idle display" display_shows 4 "IN SERVICE"
 
-# 0 by the mouse (interior column 9, row 18), then 4 1 2 typed one by one:
-# a key that comes while the one before goes out is dropped.
+# 0 by the mouse (interior column 9, row 18), then 4 1 2 typed, each once
+# the one before is shown: a key that comes while the one before goes out
+# is dropped.
 click_key 9 18
 wait_for "the clicked 0" display_shows 5 "         0"
+number=0
 for digit in 4 1 2; do
     type_text "$digit"
-    sleep 0.2
+    number+=$digit
+    wait_for "the typed $digit" display_shows 5 "$(printf '%10s' "$number")"
 done
-wait_for "the typed digits" display_shows 5 "      0412"
 click_key 5 8  # SEND
 wait_for "the call" display_shows 4 "   CALLING"
 type_text e

@@ -15,7 +15,9 @@ if [[ -n ${TTY_CONFIG:-} ]]; then
     cp "$TTY_CONFIG" "$WORK/TYPEQ7R2.CNF" || { echo "$TEST_NAME: no $TTY_CONFIG" >&2; exit 1; }
 fi
 SOCKET="etacs-$TEST_NAME-$$"
-TIME_LIMIT_S=10
+# A limit for a state that never comes, not a wait: generous, so that a
+# loaded machine (two cores building the sanitizer suite) does not fail.
+TIME_LIMIT_S=60
 SHADE=$'\u2593'
 CURRENT=""
 

@@ -144,7 +144,11 @@ run_full() {
     keys Space
     wait_for "the about box to close" about_gone_editor_back
 
+    # The digit typed into the own number was neither saved nor sent: the
+    # exit entry asks first.
     keys M-x
+    wait_for "the question about the unsaved data" on_screen "Data not saved!"
+    type_text y
     check_after_exit 0
 }
 

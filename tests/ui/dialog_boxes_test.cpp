@@ -140,7 +140,8 @@ TEST_F(DialogBoxesTest, TheHandsetPictureAndItsKeys) {
     for (int row = 1; row <= 19; ++row) {
         const std::string line = Row(Dialog::Handset, row, 18);
         const std::string expected =
-            row >= 3 ? " " + std::string(picture[row - 3]) + " " : std::string(18, ' ');
+            row >= 3 ? std::string(1, ' ').append(picture[row - 3]).append(1, ' ')
+                     : std::string(18, ' ');
         EXPECT_EQ(line, expected) << "row " << row;
     }
     // What a click on each interior cell of rows 8-18 gives: the key, or

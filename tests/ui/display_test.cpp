@@ -200,9 +200,9 @@ TEST(Display, BoxWindowHasASingleFrameAndNoTitle) {
     Fixture f;
     FrameWindow w = Window(5, 2, 20, 6, "ignored");
     f.display.OpenBoxWindow(w);
-    EXPECT_EQ(Text(f.console, 2, 5, 20), "\xDA" + std::string(14, '\xC4') + "\xBF");
-    EXPECT_EQ(Text(f.console, 4, 5, 20), "\xB3" + std::string(14, ' ') + "\xB3");
-    EXPECT_EQ(Text(f.console, 6, 5, 20), "\xC0" + std::string(14, '\xC4') + "\xD9");
+    EXPECT_EQ(Text(f.console, 2, 5, 20), std::string("\xDA").append(14, '\xC4').append("\xBF"));
+    EXPECT_EQ(Text(f.console, 4, 5, 20), std::string("\xB3").append(14, ' ').append("\xB3"));
+    EXPECT_EQ(Text(f.console, 6, 5, 20), std::string("\xC0").append(14, '\xC4').append("\xD9"));
     EXPECT_EQ(w.Title, "ignored");
     EXPECT_EQ(f.console.TextArea(), (Console::Area{5, 2, 18, 4}));
 }

@@ -161,6 +161,11 @@ ParsedCommand ParseCommand(std::span<const std::string_view> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") return {Command{}, ""};
+        if (arg == "--version" || arg == "-V") {
+            Command version;
+            version.verb = Verb::Version;
+            return {version, ""};
+        }
         if (IsSwitch(arg, "-o", "output")) {
             if (!TakeFileName(args, i, "output", "output file", c.output, error))
                 return {std::nullopt, error};
@@ -200,6 +205,10 @@ int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         out << UsageText();
         return kDone;
     }
+    if (c.verb == Verb::Version) {
+        out << "etacs-defs " << ETACS_VERSION << "\n";
+        return kDone;
+    }
     return c.verb == Verb::Compile ? Compile(c, out, err) : Decompile(c, out, err);
 }
 
@@ -212,7 +221,8 @@ const char* UsageText() {
 
   etacs-defs compile SOURCE [-o FILE] [--unchecked] [--editor EDITOR]
   etacs-defs decompile FILE [-o SOURCE] [--editor EDITOR]
-  etacs-defs --help
+  etacs-defs -h | --help
+  etacs-defs -V | --version
 
 compile     reads a TOML source and writes the binary file. Every rule the
             program relies on is checked first; each broken one is reported
@@ -233,7 +243,8 @@ decompile   reads a binary file and writes a source that compiles back to
   --editor EDITOR, --editor=EDITOR
             the editor definition whose fields a data file's source names;
             without it, TYPEQ7R2.EDT as the program finds it: in the current
-            folder, beside etacs-defs, or in the installed data folder.
+            folder, beside etacs-defs, in ../share/etacs-service from its
+            folder, or in the installed data folder.
 
 Kinds of file, told by the binary file's extension, or else by the content:
   menu      *.MNU, records of 38 bytes; source: [[menu]] tables, each with

@@ -9,7 +9,7 @@
 
 namespace etacs::defs {
 
-enum class Verb { Help, Compile, Decompile };
+enum class Verb { Help, Version, Compile, Decompile };
 
 struct Command {
     Verb verb = Verb::Help;

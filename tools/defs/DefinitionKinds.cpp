@@ -67,7 +67,8 @@ std::string ExtensionPatterns(const DefinitionKind& kind) {
     std::string list;
     for (std::size_t k = 0; k < kind.extensions.size(); ++k) {
         list += k == 0 ? "" : k + 1 == kind.extensions.size() ? " or " : ", ";
-        list += "*" + std::string(kind.extensions[k]);
+        list += '*';
+        list += kind.extensions[k];
     }
     return list;
 }

@@ -45,8 +45,13 @@ std::string FormatDiagnostic(std::string_view file, const EntryNames& names, con
     std::string out(file);
     int line = d.line;
     if (line == 0 && d.entry < names.lines.size()) line = names.lines[d.entry];
-    if (line > 0) out += ":" + std::to_string(line);
-    return out + ": " + DescribeDiagnostic(names, d);
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
+    out += ": ";
+    out += DescribeDiagnostic(names, d);
+    return out;
 }
 
 }  // namespace etacs::defs

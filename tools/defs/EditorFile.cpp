@@ -1,17 +1,16 @@
 #include "EditorFile.h"
 
 #include "FileIo.h"
+#include "platform/DataFolders.h"
 #include "platform/DosFile.h"
 
 namespace etacs::defs {
 
 std::string FindShippedEditorFile() {
     const std::string name(kShippedEditorFile);
-    const std::string candidates[] = {name, platform::ProgramFolder() + name,
-                                      std::string(ETACS_DATA_DIR) + "/" + name};
-    for (const std::string& c : candidates)
-        if (platform::FileReadable(c)) return platform::ResolveCaseInsensitive(c);
-    return name;
+    const std::optional<std::string> found =
+        platform::FindInFolders(platform::InstalledDataFolders(), name);
+    return found ? platform::ResolveCaseInsensitive(*found) : name;
 }
 
 std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err) {

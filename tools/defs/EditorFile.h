@@ -14,9 +14,9 @@ namespace etacs::defs {
 
 inline constexpr std::string_view kShippedEditorFile = "TYPEQ7R2.EDT";
 
-// The program's editor file: in the current folder, else beside this
-// program, else in the installed data folder; the bare name when none of
-// them can be read.
+// The program's editor file, looked for as the program looks for it: in
+// the first of the installed data folders (platform::InstalledDataFolders())
+// that has it; the bare name when none has it.
 std::string FindShippedEditorFile();
 
 // The fields of the editor file at path; nothing, and what is wrong told on

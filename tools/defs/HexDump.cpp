@@ -66,7 +66,8 @@ std::optional<std::string> ReadWords(std::span<const std::string_view> words,
     for (std::string_view word : words) {
         const std::optional<unsigned> value = HexValue(word);
         if (word.size() != 2 || !value)
-            return "\"" + std::string(word) + "\" is not a byte; write two hexadecimal digits";
+            return std::string(1, '"').append(word).append(
+                "\" is not a byte; write two hexadecimal digits");
         to.push_back(static_cast<std::uint8_t>(*value));
     }
     return std::nullopt;
@@ -78,7 +79,8 @@ std::string AddressedHexLines(std::span<const std::uint8_t> bytes, std::uint16_t
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % kHexBytesPerLine == 0) out += Hex(static_cast<unsigned>(base + i), 4) + ":";
-        out += " " + Hex(bytes[i], 2);
+        out += ' ';
+        out += Hex(bytes[i], 2);
         if (i % kHexBytesPerLine == kHexBytesPerLine - 1 || i + 1 == bytes.size()) out += "\n";
     }
     return out;

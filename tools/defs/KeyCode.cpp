@@ -88,7 +88,7 @@ std::string KeyName(KeyCode key) {
         if (letter != kLetterScan.end())
             return std::string("Alt+") + static_cast<char>('A' + (letter - kLetterScan.begin()));
         if (key.scan >= kF1Scan && key.scan < kF1Scan + kFunctionKeys)
-            return "F" + std::to_string(key.scan - kF1Scan + 1);
+            return std::string(1, 'F').append(std::to_string(key.scan - kF1Scan + 1));
         return {};
     }
     if (key.scan != 0) return {};
@@ -100,7 +100,12 @@ std::string KeyName(KeyCode key) {
 std::string DescribeKey(KeyCode key) {
     const std::string name = KeyName(key);
     if (!name.empty()) return TomlString(name);
-    return "[" + std::to_string(key.ch) + ", " + std::to_string(key.scan) + "]";
+    std::string pair(1, '[');
+    pair += std::to_string(key.ch);
+    pair += ", ";
+    pair += std::to_string(key.scan);
+    pair += ']';
+    return pair;
 }
 
 bool IsTypingKey(KeyCode key) {

@@ -26,8 +26,9 @@ void ReadText(SourceFields& f, std::string_view key, menu::MenuRecord& r) {
         return;
     }
     if (text->size() > menu::kMenuTextMax) {
-        f.Error(key, "\"" + std::string(key) + "\" is " + std::to_string(text->size()) +
-                         " characters long; at most " + std::to_string(menu::kMenuTextMax));
+        f.Error(key, std::string(1, '"').append(key).append("\" is ") +
+                         std::to_string(text->size()) + " characters long; at most " +
+                         std::to_string(menu::kMenuTextMax));
         return;
     }
     if (text->size() + tail.size() > menu::kMenuTextMax) {

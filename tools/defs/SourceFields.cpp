@@ -10,7 +10,10 @@ namespace etacs::defs {
 
 namespace {
 std::string Quoted(std::string_view key) {
-    return "\"" + UnshieldFromToml(key) + "\"";
+    std::string quoted(1, '"');
+    quoted += UnshieldFromToml(key);
+    quoted += '"';
+    return quoted;
 }
 }  // namespace
 

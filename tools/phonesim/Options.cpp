@@ -81,8 +81,12 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (!value && name == "--help") {
+        if (!value && (name == "--help" || name == "-h")) {
             o.help = true;
+            continue;
+        }
+        if (!value && (name == "--version" || name == "-V")) {
+            o.version = true;
             continue;
         }
         if (!value && SetFlag(name, o.faults)) continue;
@@ -113,7 +117,11 @@ const char* UsageText() {
            "  --esn-silent-at N     the N-th answer of the ESN exchange never comes\n"
            "  --every-short-number  a save of the short numbers gets all 199 positions\n"
            "  --log FILE            one line per byte: ms since start, pc> or <ph, hex\n"
-           "  --help                this text\n";
+           "  -h, --help            this text\n"
+           "  -V, --version         the program's version\n"
+           "\n"
+           "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the pty could not be made,\n"
+           "2 a wrong switch.\n";
 }
 
 }  // namespace etacs::phonesim

@@ -15,6 +15,7 @@ struct Options {
     sim::Faults faults;
     std::string log_path;  // empty: no trace
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

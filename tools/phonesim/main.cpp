@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("etacs-phonesim %s\n", ETACS_VERSION);
+        return 0;
+    }
     std::FILE* log = nullptr;
     if (!options.log_path.empty()) {
         log = std::fopen(options.log_path.c_str(), "w");
