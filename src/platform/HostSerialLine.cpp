@@ -123,7 +123,8 @@ HostSerialLine::~HostSerialLine() {
 }
 
 bool HostSerialLine::Fail(const std::string& reason) {
-    failure_ = path_ + ": " + reason;
+    failure_ = path_ + (went_away_ ? ": the device went away and is not back (" + reason + ")"
+                                   : ": " + reason);
     return false;
 }
 
@@ -143,6 +144,7 @@ bool HostSerialLine::Open() {
         return false;
     }
     dead_ = false;
+    went_away_ = false;
     has_modem_lines_ = true;
     applied_outputs_.reset();
     inputs_cached_ = false;
@@ -153,12 +155,15 @@ bool HostSerialLine::Open() {
 
 bool HostSerialLine::TakeDevice() {
     if (tcgetattr(fd_, &saved_) != 0) return Fail(OpenReason(errno));
-    // TIOCEXCL keeps other users out but not root; the lock covers root and
-    // a second instance of this program.
+    // Another program's exclusive mode keeps other users out but lets root
+    // in; it is honoured here whoever runs this program.
+    int exclusive = 0;
+    if (ioctl(fd_, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) return Fail(OpenReason(EBUSY));
+    // The lock covers a second instance of this program, root or not.
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0)
         return Fail(OpenReason(errno == EWOULDBLOCK ? EBUSY : errno));
     locked_ = true;
-    (void)ioctl(fd_, TIOCEXCL);
+    exclusive_set_ = ioctl(fd_, TIOCEXCL) == 0;
     restore_slot_ = RegisterAsyncRestore(&HostSerialLine::RestoreFromSignal, this);
 
     termios raw = saved_;
@@ -192,7 +197,9 @@ void HostSerialLine::Close() {
     (void)tcsetattr(fd_, dead_ ? TCSANOW : TCSADRAIN, &saved_);
     if (restore_slot_ >= 0) UnregisterAsyncRestore(restore_slot_);
     restore_slot_ = -1;
-    (void)ioctl(fd_, TIOCNXCL);
+    // Only the exclusive mode this program set is its to clear.
+    if (exclusive_set_) (void)ioctl(fd_, TIOCNXCL);
+    exclusive_set_ = false;
     if (locked_) (void)flock(fd_, LOCK_UN);
     locked_ = false;
     ::close(fd_);
@@ -361,6 +368,7 @@ void HostSerialLine::EndBreak() {
 void HostSerialLine::GoSilent() {
     if (dead_) return;
     dead_ = true;
+    went_away_ = true;
     out_.clear();
     break_end_us_.reset();
     inputs_cached_ = false;

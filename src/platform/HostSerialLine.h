@@ -48,7 +48,7 @@ public:
     // False once the device has turned out to have no modem lines.
     bool HasModemLines() const { return has_modem_lines_; }
     // Open, but the device has hung up or been unplugged.
-    bool IsSilent() const { return fd_ >= 0 && dead_; }
+    bool IsSilent() const override { return fd_ >= 0 && dead_; }
 
     // Bytes kept in user space while the kernel's buffer is full; more are
     // dropped, as a line without flow control would lose them.
@@ -76,7 +76,9 @@ private:
     std::string failure_;
     int fd_ = -1;
     bool dead_ = false;
+    bool went_away_ = false;  // since the last open that worked
     bool locked_ = false;
+    bool exclusive_set_ = false;  // TIOCEXCL is this program's
     int restore_slot_ = -1;
     termios saved_{};    // as found at Open, put back at Close
     termios current_{};  // as last asked for; a pty reports its own variant

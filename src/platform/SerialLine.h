@@ -52,6 +52,10 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual std::string Failure() const { return {}; }
+    // Open, but the device has hung up or gone (an adapter pulled out): the
+    // next touch closes it and opens the path again, where a device plugged
+    // back in comes back under its name.
+    virtual bool IsSilent() const { return false; }
 
     // Whenever divisor or line control change.
     virtual void Configure(const LineSettings& settings) = 0;

@@ -27,7 +27,10 @@ bool Uart::Touch(std::int64_t now_us) {
     last_access_us_ = now_us;
     switch (state_) {
     case LineState::Open:
-        return true;
+        if (!line_.IsSilent()) return true;
+        // Gone since: let go of the dead device and look for it again.
+        CloseLine();
+        break;
     case LineState::Absent:
         if (untouched_us < kRetryAbsentAfterUs) return false;
         break;

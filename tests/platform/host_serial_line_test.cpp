@@ -186,6 +186,24 @@ TEST_F(HostSerialLineTest, ASecondUserIsToldThePortIsBusyEvenAsRoot) {
     EXPECT_EQ(second.Failure(), "");
 }
 
+// Another program that holds the port exclusively (TIOCEXCL) keeps this
+// one out even as root, and keeps its exclusive mode when this one gives up.
+TEST_F(HostSerialLineTest, AnotherProgramsExclusiveUseIsHonoured) {
+    const int other = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(ioctl(other, TIOCEXCL), 0);
+    HostSerialLine line(path_);
+    EXPECT_FALSE(line.Open());
+    EXPECT_EQ(line.Failure(), path_ + ": busy (another program holds the port)");
+    line.Close();
+    int exclusive = 0;
+    ASSERT_EQ(ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0) << "the other program's exclusive mode was cleared";
+    ASSERT_EQ(ioctl(other, TIOCNXCL), 0);
+    close(other);
+    EXPECT_TRUE(line.Open()) << line.Failure();
+}
+
 TEST(HostSerialLine, OpenFailuresNameThePathAndTheCause) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("etacs-not-a-tty-" + std::to_string(getpid()));

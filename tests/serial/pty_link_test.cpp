@@ -148,3 +148,61 @@ TEST_F(PtyLinkTest, ADeviceThatCannotBeOpenedIsNoUart) {
 
 }  // namespace
 }  // namespace etacs::link
+
+namespace etacs::link {
+namespace {
+
+// An adapter pulled out and plugged in again comes back under the same
+// name: a symbolic link that points first at one pty and then at another.
+TEST_F(PtyLinkTest, ADeviceThatComesBackUnderItsNameIsOpenedAgain) {
+    const std::string link_path = testing::TempDir() + "etacs-pty-" + std::to_string(getpid());
+    auto point_at = [&](const std::string& target) {
+        const std::string staged = link_path + ".new";
+        unlink(staged.c_str());
+        ASSERT_EQ(symlink(target.c_str(), staged.c_str()), 0);
+        ASSERT_EQ(rename(staged.c_str(), link_path.c_str()), 0);
+    };
+    point_at(slave_path_);
+    Start(link_path);
+    ASSERT_TRUE(link_->OpenPort(1, 600));
+    link_->SendByte('a');
+    EXPECT_EQ(ReadMaster(1), "a");
+
+    // Pulled out: the line goes silent.
+    close(master_);
+    master_ = -1;
+    auto went_away = [&] {
+        link_->SendByte('x');
+        const auto f = cards_->Failures();
+        return !f.empty() && f[0].find("went away") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitFor(went_away));
+
+    // Plugged in again under the same name: choosing the port opens it.
+    termios before{};
+    std::string second_slave;
+    ASSERT_TRUE(support::OpenCookedPty(master_, second_slave, before));
+    point_at(second_slave);
+    pc_.Delay(1100);  // an absent device is looked for again after a second
+    link_->ClosePort();
+    ASSERT_TRUE(link_->OpenPort(1, 600));
+    link_->SendByte('b');
+    EXPECT_EQ(ReadMaster(1), "b");
+
+    // Gone for good: opening the port fails, and says why.
+    close(master_);
+    master_ = -1;
+    ASSERT_TRUE(WaitFor(went_away));
+    pc_.Delay(1100);
+    link_->ClosePort();
+    serial::AsyncStatus = serial::status::Ok;
+    EXPECT_FALSE(link_->OpenPort(1, 600));
+    EXPECT_EQ(serial::AsyncStatus, serial::status::NoUart);
+    const auto failures = cards_->Failures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("no such device"), std::string::npos) << failures[0];
+    unlink(link_path.c_str());
+}
+
+}  // namespace
+}  // namespace etacs::link
