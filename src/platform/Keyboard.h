@@ -37,6 +37,7 @@ public:
     bool PushExtended(std::uint8_t scan_code) { return Push(0, scan_code); }
 
     bool KeyPressed() const { return pending_scan_ || !keys_.empty(); }
+    std::size_t Room() const { return kCapacity - keys_.size(); }
     // Pre: KeyPressed().
     std::uint8_t ReadKey();
     void Clear();

@@ -15,6 +15,10 @@ class InputSink {
 public:
     virtual ~InputSink() = default;
     virtual void Feed(std::span<const std::uint8_t> bytes, std::int64_t now_us) = 0;
+    // False while one more byte could make a key that has no room: the
+    // presenter then leaves the bytes in the terminal's own queue, where
+    // none is lost.
+    virtual bool WantsBytes() const { return true; }
     // Called at every entry: time passes even when no byte comes.
     virtual void Tick(std::int64_t now_us) = 0;
     virtual std::int64_t NextDueUs() const = 0;

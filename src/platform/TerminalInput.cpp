@@ -133,6 +133,12 @@ void TerminalInput::Feed(std::span<const std::uint8_t> bytes, std::int64_t now_u
     }
 }
 
+bool TerminalInput::WantsBytes() const {
+    const bool may_expire_into_key =
+        state_ == State::Esc || (state_ == State::Ss3 && length_ == 0);
+    return keyboard_.Room() >= (may_expire_into_key ? 2U : 1U);
+}
+
 void TerminalInput::Tick(std::int64_t now_us) {
     Expire(now_us);
 }

@@ -45,6 +45,9 @@ public:
     TerminalInput(Keyboard& keyboard, Mouse& mouse) : keyboard_(keyboard), mouse_(mouse) {}
 
     void Feed(std::span<const std::uint8_t> bytes, std::int64_t now_us) override;
+    // Room in the key buffer for what the next byte can make: one key, or
+    // two where a pending Esc (or Esc O) may time out into a key first.
+    bool WantsBytes() const override;
     void Tick(std::int64_t now_us) override;
     std::int64_t NextDueUs() const override;
 

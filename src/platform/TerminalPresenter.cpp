@@ -80,6 +80,35 @@ attr_t CursesAttributes(const TerminalColour& look) {
 
 }  // namespace
 
+std::vector<std::string> WrapWords(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    if (width < 1) return lines;
+    const auto room = static_cast<std::size_t>(width);
+    std::string line;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        std::string_view word = text.substr(0, space);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > room) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        // Only a word that no line could hold is cut.
+        while (line.size() + word.size() > room) {
+            const std::size_t part = room - line.size();
+            line.append(word.substr(0, part));
+            word.remove_prefix(part);
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line.append(word);
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
 TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_FILENO) {
     utf8_ = ChooseLocale();
     const std::string term = TermName();
@@ -111,7 +140,7 @@ TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_F
     leaveok(stdscr, FALSE);
     SetUpColours();
     has_mouse_ = TerminalReportsMouse();
-    restore_.Arm(tigetstr("rmcup"));
+    restore_.Arm(tigetstr("rmcup"), tigetstr("rmkx"));
     TakeSize();
     InputModes(true);
 }
@@ -138,19 +167,25 @@ void TerminalPresenter::SetUpColours() {
     }
 }
 
-// The mouse and focus modes are the program's own: curses neither sets
-// nor resets them.
+// The mouse, focus and Alt modes are the program's own: curses neither
+// sets nor resets them.
 void TerminalPresenter::InputModes(bool on) {
     std::fflush(stdout);
-    if (!on)
-        WriteAll(STDOUT_FILENO, kInputModesOff);
-    else if (has_mouse_)
-        WriteAll(STDOUT_FILENO, kInputModesOn);
+    if (on) {
+        WriteAll(STDOUT_FILENO, kAltSendsEscOn);
+        if (has_mouse_) WriteAll(STDOUT_FILENO, kMouseModesOn);
+    } else {
+        WriteAll(STDOUT_FILENO, kMouseModesOff);
+        WriteAll(STDOUT_FILENO, kAltSendsEscOff);
+    }
 }
 
 void TerminalPresenter::GiveUpMouse() {
     if (!has_mouse_) return;
-    if (active_ && !suspended_) InputModes(false);
+    if (active_ && !suspended_) {
+        std::fflush(stdout);
+        WriteAll(STDOUT_FILENO, kMouseModesOff);
+    }
     // Resume turns on only what is still wanted.
     has_mouse_ = false;
 }
@@ -197,8 +232,11 @@ void TerminalPresenter::Bell() {
     if (active_ && !suspended_) beep();
 }
 
+// While the sink has no room the terminal's bytes wait in its own queue;
+// polling for them would only wake the program to leave them there.
 void TerminalPresenter::AddPollFds(std::vector<pollfd>& fds) {
-    if (active_ && !suspended_) fds.push_back({in_fd_, POLLIN, 0});
+    if (active_ && !suspended_ && (!fits_ || sink_ == nullptr || sink_->WantsBytes()))
+        fds.push_back({in_fd_, POLLIN, 0});
 }
 
 bool TerminalPresenter::Service(std::int64_t now_us) {
@@ -206,23 +244,27 @@ bool TerminalPresenter::Service(std::int64_t now_us) {
     return ReadInput(now_us);
 }
 
+// A byte at a time, each fed before the next is read, so that a paste is
+// typed at the speed the program takes keys and none is dropped.
 bool TerminalPresenter::ReadInput(std::int64_t now_us) {
-    input_.clear();
-    bool resized = false;
-    // Until ERR: curses may hold the rest of a sequence already read from
-    // the descriptor, which then looks idle.
-    for (int c = wgetch(stdscr); c != ERR; c = wgetch(stdscr)) {
-        if (c == KEY_RESIZE)
-            resized = true;
-        else if (c >= 0 && c <= 0xFF)
-            input_.push_back(static_cast<std::uint8_t>(c));
+    bool fed = false;
+    for (;;) {
+        // Behind the size notice the technician cannot see what a key
+        // would do: those bytes are read and dropped.
+        if (fits_ && sink_ != nullptr && !sink_->WantsBytes()) break;
+        const int c = wgetch(stdscr);
+        if (c == ERR) break;
+        if (c == KEY_RESIZE) {
+            TakeSize();
+            continue;
+        }
+        if (c < 0 || c > 0xFF || !fits_ || sink_ == nullptr) continue;
+        const std::uint8_t byte = static_cast<std::uint8_t>(c);
+        sink_->Feed(std::span(&byte, 1), now_us);
+        fed = true;
     }
-    if (resized || getmaxy(stdscr) != rows_ || getmaxx(stdscr) != cols_) TakeSize();
-    // Behind the size notice the technician cannot see what a key would do.
-    if (!fits_) input_.clear();
-    if (input_.empty()) return false;
-    if (sink_ != nullptr) sink_->Feed(input_, now_us);
-    return true;
+    if (getmaxy(stdscr) != rows_ || getmaxx(stdscr) != cols_) TakeSize();
+    return fed;
 }
 
 void TerminalPresenter::TakeSize() {
@@ -305,8 +347,9 @@ void TerminalPresenter::DrawNotice() {
     const TerminalColour look = MapAttribute(kNoticeAttr, colours_);
     werase(stdscr);
     wattr_set(stdscr, CursesAttributes(look), PairNumber(look.fg, look.bg, colours_), nullptr);
-    // Wraps at the right edge of a narrow terminal; what does not fit is lost.
-    mvwaddstr(stdscr, 0, 0, text);
+    const std::vector<std::string> lines = WrapWords(text, cols_);
+    for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row)
+        mvwaddnstr(stdscr, row, 0, lines[static_cast<std::size_t>(row)].c_str(), cols_);
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Console.h"
@@ -16,6 +18,11 @@
 struct screen;  // curses' SCREEN; curses.h stays out of this header for its macros
 
 namespace etacs::platform {
+
+// The lines of text laid out for a terminal `width` characters wide: broken
+// at spaces, a word longer than a whole line cut where the line ends. None
+// for a width below 1.
+std::vector<std::string> WrapWords(std::string_view text, int width);
 
 class TerminalPresenter final : public Presenter {
 public:
@@ -67,7 +74,6 @@ private:
     int colours_ = 0;
     bool has_mouse_ = false;
     PointerCell pointer_{};
-    std::vector<std::uint8_t> input_;
 
     // What the console last asked for, and what the terminal shows.
     std::array<Cell, kColumns * kRows> cells_{};

@@ -38,11 +38,13 @@ void TerminalRestore::Append(std::string_view part) {
     length_ += n;
 }
 
-void TerminalRestore::Arm(const char* leave_alternate_screen) {
+void TerminalRestore::Arm(const char* leave_alternate_screen, const char* keypad_local) {
     Disarm();
     length_ = 0;
     Append(kResetAttributes);
-    Append(kInputModesOff);
+    Append(kMouseModesOff);
+    Append(kAltSendsEscOff);
+    Append(UsableSequence(keypad_local) ? std::string_view(keypad_local) : kKeypadLocal);
     Append(UsableSequence(leave_alternate_screen) ? std::string_view(leave_alternate_screen)
                                                   : kLeaveAlternateScreen);
     // Last, so the cursor is on whichever screen is left showing.

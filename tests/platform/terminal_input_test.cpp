@@ -135,6 +135,57 @@ TEST(TerminalInput, AFullBufferLosesKeysButEveryInsFlipsTheFlag) {
     EXPECT_FALSE(rig.keys.InsertMode()) << "the BIOS flips the flag before it stores the key";
 }
 
+// ---- taking bytes only while a key has room ------------------------------
+
+// What the presenter does with a paste: a byte only while the decoder wants
+// one, the program taking a key per round. Every key of the paste arrives,
+// the same as when each key is taken the moment it is made.
+TEST(TerminalInput, APasteTakenOnlyWhileWantedLosesNoKey) {
+    std::string paste;
+    for (int i = 0; i < 8; ++i) paste += "line\r\xC3\xA4\x1b[A\x1bx\x1b[1;5C\t";
+    Rig expected;
+    std::vector<int> want;
+    for (const char c : paste) {
+        Feed(expected.input, std::string_view(&c, 1), 0);
+        for (const int k : Keys(expected.keys)) want.push_back(k);
+    }
+
+    Rig rig;
+    std::vector<int> got;
+    std::size_t next = 0;
+    for (std::int64_t now = 0; (next < paste.size() || rig.keys.KeyPressed()) && now < 100'000;
+         ++now) {
+        while (next < paste.size() && rig.input.WantsBytes())
+            Feed(rig.input, std::string_view(&paste[next++], 1), now);
+        EXPECT_LE(rig.keys.Room(), Keyboard::kCapacity);
+        rig.input.Tick(now);
+        if (rig.keys.KeyPressed()) {
+            got.push_back(rig.keys.ReadKey());
+            if (got.back() == 0) got.push_back(rig.keys.ReadKey());
+        }
+    }
+    EXPECT_EQ(got, want);
+}
+
+// A lone Esc becomes a key when its delay passes, so it needs room for two:
+// itself, and the key the next byte makes after it.
+TEST(TerminalInput, APendingEscKeepsRoomForTheKeyAfterIt) {
+    Rig rig;
+    Feed(rig.input, std::string(Keyboard::kCapacity - 1, 'a'), 0);
+    EXPECT_TRUE(rig.input.WantsBytes());
+    Feed(rig.input, "\x1b", 0);
+    EXPECT_FALSE(rig.input.WantsBytes());
+    rig.input.Tick(kDelay);
+    EXPECT_FALSE(rig.input.WantsBytes()) << "the Esc took the last place";
+    (void)rig.keys.ReadKey();
+    ASSERT_TRUE(rig.input.WantsBytes());
+    Feed(rig.input, "q", 2 * kDelay);
+    std::vector<int> want(Keyboard::kCapacity - 2, 'a');
+    want.push_back(27);
+    want.push_back('q');
+    EXPECT_EQ(Keys(rig.keys), want);
+}
+
 // ---- time ---------------------------------------------------------------
 
 struct Step {

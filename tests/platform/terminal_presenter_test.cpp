@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/TerminalPresenter.h"
 
@@ -48,19 +49,61 @@ std::string RunPresenterOnPty() {
     return out;
 }
 
-TEST(TerminalPresenter, MouseReportsOnWhileItHasTheTerminalAndOffOnEveryWayOut) {
-    const std::string out = RunPresenterOnPty();
-    const std::size_t on = out.find(kInputModesOn);
-    const std::size_t off = out.find(kInputModesOff, on);
+void ExpectOnWhileItHasTheTerminal(const std::string& out, std::string_view on_modes,
+                                   std::string_view off_modes) {
+    const std::size_t on = out.find(on_modes);
+    const std::size_t off = out.find(off_modes, on);
     const std::size_t stopped = out.find(kSuspended, off);
-    const std::size_t on_again = out.find(kInputModesOn, stopped);
-    const std::size_t off_again = out.find(kInputModesOff, on_again);
+    const std::size_t on_again = out.find(on_modes, stopped);
+    const std::size_t off_again = out.find(off_modes, on_again);
     ASSERT_NE(on, std::string::npos) << "never turned on";
     EXPECT_NE(off, std::string::npos) << "still on when the shell got the terminal";
     EXPECT_NE(stopped, std::string::npos);
     EXPECT_NE(on_again, std::string::npos) << "not back on after the stop";
     EXPECT_NE(off_again, std::string::npos) << "left on at the end";
-    EXPECT_EQ(out.find(kInputModesOn, off_again), std::string::npos);
+    EXPECT_EQ(out.find(on_modes, off_again), std::string::npos);
+}
+
+TEST(TerminalPresenter, InputModesOnWhileItHasTheTerminalAndOffOnEveryWayOut) {
+    const std::string out = RunPresenterOnPty();
+    {
+        SCOPED_TRACE("mouse and focus reports");
+        ExpectOnWhileItHasTheTerminal(out, kMouseModesOn, kMouseModesOff);
+    }
+    {
+        SCOPED_TRACE("Alt as an Esc prefix");
+        ExpectOnWhileItHasTheTerminal(out, kAltSendsEscOn, kAltSendsEscOff);
+    }
+}
+
+struct WrapCase {
+    const char* name;
+    int width;
+    std::vector<std::string> lines;
+};
+
+// The size notice on terminals of every width, down to absurd ones.
+TEST(WrapWords, BreaksAtSpacesAndCutsOnlyAWordNoLineHolds) {
+    const std::string text = "needs a terminal of 80x25 characters; this one is 20x5.";
+    const WrapCase cases[] = {
+        {"AllOnOneLine", 80, {text}},
+        {"ExactlyTheWidth", static_cast<int>(text.size()), {text}},
+        {"AtSpaces", 20, {"needs a terminal of", "80x25 characters;", "this one is 20x5."}},
+        {"LongWordCut", 5, {"needs", "a", "termi", "nal", "of", "80x25", "chara", "cters", ";",
+                            "this", "one", "is", "20x5."}},
+        {"NoColumns", 0, {}},
+    };
+    for (const WrapCase& c : cases) EXPECT_EQ(WrapWords(text, c.width), c.lines) << c.name;
+    // One column: every character but the spaces on a line of its own.
+    std::string joined;
+    for (const std::string& line : WrapWords(text, 1)) {
+        EXPECT_EQ(line.size(), 1U);
+        joined += line;
+    }
+    std::string letters = text;
+    std::erase(letters, ' ');
+    EXPECT_EQ(joined, letters);
+    EXPECT_EQ(WrapWords("  two   spaces ", 20), (std::vector<std::string>{"two spaces"}));
 }
 
 }  // namespace

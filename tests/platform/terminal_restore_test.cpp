@@ -60,22 +60,26 @@ TEST_F(TerminalRestoreTest, CrashWritesTheStringAndPutsTheModesBack) {
         EXPECT_NE(written.find(part), std::string::npos) << part + 1;
 }
 
-// Every mouse and focus mode the presenter sets is reset by a crash too.
-// Alt as an Esc prefix (1036) is the user's terminal setting and stays.
-TEST_F(TerminalRestoreTest, CrashTurnsOffEveryMouseModeThePresenterSets) {
+// Every mode the presenter sets is reset by a crash too: mouse, focus and
+// Alt as an Esc prefix, and the keypad in its normal form.
+TEST_F(TerminalRestoreTest, CrashTurnsOffEveryModeThePresenterSets) {
     TerminalRestore restore(slave_);
     restore.Arm(nullptr);
+    const std::string on = std::string(kMouseModesOn) + std::string(kAltSendsEscOn);
     int checked = 0;
-    for (std::string_view on = kInputModesOn; !on.empty();) {
-        const std::size_t end = on.find('h');
+    for (std::string_view rest = on; !rest.empty();) {
+        const std::size_t end = rest.find('h');
         ASSERT_NE(end, std::string_view::npos);
-        const std::string mode(on.substr(0, end));
-        on.remove_prefix(end + 1);
-        if (mode == "\033[?1036") continue;
+        const std::string mode(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
         EXPECT_NE(restore.Text().find(mode + "l"), std::string_view::npos) << mode.substr(1);
         ++checked;
     }
-    EXPECT_EQ(checked, 3);
+    EXPECT_EQ(checked, 4);
+    EXPECT_NE(restore.Text().find(kKeypadLocal), std::string_view::npos);
+    // The terminal's own keypad sequence where it has a usable one.
+    restore.Arm(nullptr, "\033[?1l\033>\033[?66l");
+    EXPECT_NE(restore.Text().find("\033[?1l\033>\033[?66l"), std::string_view::npos);
 }
 
 TEST_F(TerminalRestoreTest, MissingOrPaddedLeaveSequenceFallsBackToXterms) {

@@ -168,9 +168,11 @@ TEST_F(PtyLinkTest, ADeviceThatComesBackUnderItsNameIsOpenedAgain) {
     link_->SendByte('a');
     EXPECT_EQ(ReadMaster(1), "a");
 
-    // Pulled out: the line goes silent.
+    // Pulled out: the line goes silent and the name is gone. (The closed
+    // pty's number could be given to another program's pty at once.)
     close(master_);
     master_ = -1;
+    unlink(link_path.c_str());
     auto went_away = [&] {
         link_->SendByte('x');
         const auto f = cards_->Failures();
@@ -192,6 +194,7 @@ TEST_F(PtyLinkTest, ADeviceThatComesBackUnderItsNameIsOpenedAgain) {
     // Gone for good: opening the port fails, and says why.
     close(master_);
     master_ = -1;
+    unlink(link_path.c_str());
     ASSERT_TRUE(WaitFor(went_away));
     pc_.Delay(1100);
     link_->ClosePort();
@@ -200,8 +203,8 @@ TEST_F(PtyLinkTest, ADeviceThatComesBackUnderItsNameIsOpenedAgain) {
     EXPECT_EQ(serial::AsyncStatus, serial::status::NoUart);
     const auto failures = cards_->Failures();
     ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("went away and is not back"), std::string::npos) << failures[0];
     EXPECT_NE(failures[0].find("no such device"), std::string::npos) << failures[0];
-    unlink(link_path.c_str());
 }
 
 }  // namespace

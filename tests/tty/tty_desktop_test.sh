@@ -127,6 +127,13 @@ run_small() {
     wait_for "the size notice" on_screen "80x25"
     on_screen "80x24" || fail "the notice does not give the terminal's size 80x24"
     if on_screen "$SHADE"; then fail "desktop drawn on a terminal that is too small"; fi
+    # On a narrow terminal the notice breaks between words.
+    tmx resize-window -t "$CURRENT" -x 24 -y 10 || fail "tmux could not resize the window"
+    wait_for "the notice for 24x10" on_screen "24x10."
+    local word
+    for word in etacs-service needs terminal characters\; "80x25"; do
+        screen_text | grep -qE -- "(^| )$word( |\$)" || fail "'$word' is broken across lines"
+    done
     # Keys behind the notice would act unseen: they are dropped. Were this
     # one taken, the port box would open COM1 and show its error.
     tmx send-keys -t "$CURRENT" -l 1
@@ -141,6 +148,8 @@ run_small() {
 run_key
 run_signal TERM 143
 run_signal HUP 129
+# A crash: the terminal is given back from the signal handler.
+run_signal SEGV 139
 run_small
 run_unusable_terminals
 run_c_locale

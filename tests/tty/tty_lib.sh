@@ -63,22 +63,33 @@ wait_for() {
 }
 
 # start NAME WIDTH HEIGHT [SWITCH...]: runs the program in a new session of
-# WIDTH x HEIGHT. When it ends, the pane's shell records its exit code and
-# the terminal modes, then reads one line, so that typing shows whether
-# echo and line editing are back.
+# WIDTH x HEIGHT. Everything the terminal receives from the program's first
+# byte on is kept in $WORK/NAME.all. When the program ends, the pane's shell
+# records its exit code and the terminal modes, then reads one line, so that
+# typing shows whether echo and line editing are back.
 start() {
     CURRENT=$1
     local width=$2 height=$3
     shift 3
     # shellcheck disable=SC2016 # the pane's shell expands it
-    local script='program=$1; out=$2; shift 2; "$program" "$@"; echo "EXIT=$?" > "$out.exit";
+    local script='program=$1; out=$2; shift 2;
+        until [ -e "$out.go" ]; do sleep 0.02; done;
+        "$program" "$@"; echo "EXIT=$?" > "$out.exit";
         stty -a > "$out.stty" 2>&1;
         echo READY-FOR-TYPING; read -r line; echo "GOT:$line"; exec sleep 600'
     tmx set -g status off \; set -g escape-time 0 \; \
         new-session -d -s "$CURRENT" -x "$width" -y "$height" -c "$WORK" \
         sh -c "$script" sh "$BINARY" "$WORK/$CURRENT" "$@" ||
         fail "tmux could not start a session"
+    : >"$WORK/$CURRENT.all"
+    tmx pipe-pane -O -t "$CURRENT" "cat >> '$WORK/$CURRENT.all'" || fail "tmux could not pipe the pane"
+    : >"$WORK/$CURRENT.go"
 }
+
+# Bytes the terminal has received since start.
+output_size() { stat -c %s "$WORK/$CURRENT.all"; }
+# output_since OFFSET: what the terminal has received after OFFSET bytes.
+output_since() { tail -c "+$(($1 + 1))" "$WORK/$CURRENT.all"; }
 
 keys() { tmx send-keys -t "$CURRENT" "$@"; }
 type_text() { tmx send-keys -t "$CURRENT" -l "$1"; }
@@ -127,6 +138,30 @@ check_mouse_reporting_on() {
         fail "mouse reporting not on while running (any, sgr: $(pane_format '#{mouse_any_flag} #{mouse_sgr_flag}'))"
 }
 
+# Every terminal mode the program set is back in its usual state: the last
+# setting of each DEC private mode in the output is the reset, but for the
+# visible cursor (25) and automatic margins (7), which are set, and the
+# keypad's last word (Esc = or Esc >) is its normal form. tmux keeps no flag
+# for some of them (Alt as an Esc prefix, 1036), so the output is read.
+check_modes_given_back() {
+    wait_for "the shell's line in the recorded output" grep -qF READY-FOR-TYPING "$WORK/$CURRENT.all"
+    local left
+    left=$(grep -aoE $'\e\\[\\?[0-9;]+[hl]|\e[=>]' "$WORK/$CURRENT.all" | awk '
+        /^\033=$/ { keypad = "application"; next }
+        /^\033>$/ { keypad = "normal"; next }
+        {
+            final = substr($0, length($0), 1)
+            n = split(substr($0, 4, length($0) - 4), modes, ";")
+            for (i = 1; i <= n; ++i) state[modes[i]] = final
+        }
+        END {
+            for (m in state)
+                if (state[m] == "h" && m != 25 && m != 7) printf "?%s ", m
+            if (keypad == "application") printf "keypad "
+        }')
+    [[ -z $left ]] || fail "terminal modes left set: $left"
+}
+
 # After the program: exit code, terminal modes, the normal screen with a
 # visible cursor and no mouse reporting left on, and a line typed at the
 # shell echoed and read.
@@ -148,6 +183,7 @@ check_after_exit() {
     [[ $(pane_format '#{mouse_any_flag}#{mouse_sgr_flag}') == 00 ]] ||
         fail "mouse reporting left on (any, sgr: $(pane_format '#{mouse_any_flag} #{mouse_sgr_flag}'))"
     if on_screen "$SHADE"; then fail "the program's screen is still showing"; fi
+    check_modes_given_back
     type_text "typed-after-exit"
     keys Enter
     wait_for "the typed line to be read" line_on_screen "GOT:typed-after-exit"

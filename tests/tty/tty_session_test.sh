@@ -36,14 +36,14 @@ about_shown() { both_on_screen "$ABOUT_TEXT" "Press any key"; }
 about_gone_editor_back() { off_screen "$ABOUT_TEXT" && screen_text | grep -qE "(CUSTOMER|COUNTRY) DATA"; }
 line_matches() { screen_text | grep -qE -- "$1"; }
 
-# Everything the pane receives from now on goes to $WORK/$CURRENT.out.
-record_output() {
-    : >"$WORK/$CURRENT.out"
-    tmx pipe-pane -O -t "$CURRENT" "cat >> '$WORK/$CURRENT.out'" || fail "tmux could not pipe the pane"
+# What the terminal receives between record_output and stop_recording.
+record_output() { RECORD_FROM=$(output_size); }
+recorded() { output_since "$RECORD_FROM" | grep -qF -- "$1"; }
+stop_recording() { RECORD_TO=$(output_size); }
+corners_recorded() {
+    output_since "$RECORD_FROM" | head -c "$((RECORD_TO - RECORD_FROM))" |
+        grep -oF -- "$DOUBLE_TOP_LEFT" | wc -l
 }
-recorded() { grep -qF -- "$1" "$WORK/$CURRENT.out"; }
-stop_recording() { tmx pipe-pane -t "$CURRENT"; }
-corners_recorded() { grep -oF -- "$DOUBLE_TOP_LEFT" "$WORK/$CURRENT.out" | wc -l; }
 
 # Records what the terminal receives while the about box opens and sets
 # CORNERS to how many top-left corners of a double frame were drawn: one
@@ -186,7 +186,32 @@ run_switch() {
     check_after_exit 0
 }
 
+# paste TEXT: the terminal gets TEXT in one write, as from a paste.
+paste() {
+    tmx set-buffer -- "$1" && tmx paste-buffer -t "$CURRENT" || fail "tmux could not paste"
+}
+
+# Pastes far longer than the 15 keys the key buffer holds: each is typed in
+# full at the speed the program takes keys, and the key after it counts.
+run_paste() {
+    start paste 80 25
+    open_simulated_telephone
+    # Into the menus: each key acts as typed (Esc opens the Edit box, two
+    # Downs and Enter choose its third page).
+    paste $'\e\e[B\e[B\r'
+    wait_for "the page the pasted keys chose" on_screen "COUNTRY DATA 2"
+    # Alt+V, Ctrl+X and a name of 37 characters for the save prompt, then
+    # Enter as a key of its own.
+    local name=PASTED-ABCDEFGHIJKLMNOPQRSTUVWXYZ.SAV
+    paste $'\ev\x18'"$name"
+    keys Enter
+    wait_for "the file named by the paste" test -s "$WORK/$name"
+    keys M-x
+    check_after_exit 0
+}
+
 run_full
+run_paste
 run_switch mono /M
 run_switch at-once /E
 run_switch no-mouse /nm
