@@ -41,7 +41,9 @@ public:
     std::int64_t CharTimeUs() const;
 
 private:
-    enum class LineState : std::uint8_t { Untouched, Open, Absent, Released };
+    // Lost: the device went away while the program used the port; the chip
+    // works on without it.
+    enum class LineState : std::uint8_t { Untouched, Open, Absent, Released, Lost };
     struct RxChar {
         std::uint8_t byte = 0;
         std::uint8_t errors = 0;  // LSR bits PE, FE and BI that come with it
@@ -79,6 +81,7 @@ private:
     void UpdateInterrupt();
 
     bool Loopback() const;
+    bool ChipRuns() const;  // with a line or without one
     bool TransmitIdle() const;
     bool ReadyToRelease() const;
     bool RxDataReady() const;
@@ -96,6 +99,7 @@ private:
     SerialLine& line_;
     LineState state_ = LineState::Untouched;
     std::int64_t last_access_us_ = 0;
+    std::int64_t retry_lost_us_ = 0;  // when a Lost line is looked for next
     std::int64_t now_us_ = 0;  // the time the model has advanced to
 
     // Registers as the program sees them. The divisor starts at 9600 baud so

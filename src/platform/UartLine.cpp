@@ -25,11 +25,27 @@ constexpr std::int64_t kModemPollUs = 10'000;
 bool Uart::Touch(std::int64_t now_us) {
     const std::int64_t untouched_us = now_us - last_access_us_;
     last_access_us_ = now_us;
-    switch (state_) {
-    case LineState::Open:
+    if (state_ == LineState::Open) {
         if (!line_.IsSilent()) return true;
-        // Gone since: let go of the dead device and look for it again.
+        // The device has gone since (an adapter pulled out): the chip is the
+        // PC's and stays, as with a cable pulled from a real port; only the
+        // dead device is let go.
         CloseLine();
+        SetModemInputBits(0);
+        state_ = LineState::Lost;
+        retry_lost_us_ = now_us;
+    }
+    switch (state_) {
+    case LineState::Lost:
+        // While the program uses the port it works on, unheard, and the
+        // device is looked for now and then; once the program has let the
+        // port go, the next open finds the device or finds no port.
+        if (!ReadyToRelease()) {
+            if (now_us < retry_lost_us_) return true;
+            retry_lost_us_ = now_us + kRetryAbsentAfterUs;
+            if (!OpenLine(now_us)) state_ = LineState::Lost;
+            return true;
+        }
         break;
     case LineState::Absent:
         if (untouched_us < kRetryAbsentAfterUs) return false;
@@ -42,7 +58,7 @@ bool Uart::Touch(std::int64_t now_us) {
 
 // Pre: the line is not open.
 bool Uart::OpenLine(std::int64_t now_us) {
-    const bool reopening = state_ == LineState::Released;
+    const bool reopening = state_ == LineState::Released || state_ == LineState::Lost;
     if (!line_.Open()) {
         state_ = LineState::Absent;
         return false;
@@ -84,7 +100,7 @@ void Uart::AddPollFds(std::vector<pollfd>& fds) {
 // Invariant: after Service(t), every time returned here is later than t, so
 // an idle loop that sleeps until then and services again never spins.
 std::int64_t Uart::NextDueUs() const {
-    if (state_ != LineState::Open && state_ != LineState::Released) return kNever;
+    if (!ChipRuns()) return kNever;
     std::int64_t due = std::min({TransmitDueUs(), rx_poll_us_, TimeoutDueUs()});
     if (state_ != LineState::Open) return due;
     if (ReadyToRelease()) due = std::min(due, last_access_us_ + kReleaseAfterUs);
@@ -102,7 +118,7 @@ std::int64_t Uart::NextDueUs() const {
 bool Uart::Service(std::int64_t now_us) {
     visible_ = false;
     if (state_ == LineState::Open) line_.Service(now_us);
-    if (state_ != LineState::Open && state_ != LineState::Released) return false;
+    if (!ChipRuns()) return false;
     Advance(now_us);
     if (state_ == LineState::Open) {
         if (now_us - last_modem_poll_us_ >= kModemPollUs) PollModemInputs(now_us);
@@ -267,6 +283,10 @@ void Uart::SendModemOutputs() {
     if (sent_outputs_ == outputs) return;
     line_.SetModemOutputs(outputs);
     sent_outputs_ = outputs;
+}
+
+bool Uart::ChipRuns() const {
+    return state_ == LineState::Open || state_ == LineState::Released || state_ == LineState::Lost;
 }
 
 bool Uart::TransmitIdle() const {

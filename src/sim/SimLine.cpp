@@ -9,8 +9,13 @@ namespace etacs::sim {
 SimLine::SimLine(Memory memory, Faults faults) : phone_(std::move(memory), std::move(faults)) {}
 
 bool SimLine::Open() {
+    if (unplugged_) return false;
     open_ = true;
     return true;
+}
+
+std::string SimLine::Failure() const {
+    return unplugged_ ? "the simulated telephone's cable is unplugged" : std::string();
 }
 
 void SimLine::Close() {
@@ -23,7 +28,7 @@ void SimLine::Configure(const platform::LineSettings& settings) {
 }
 
 platform::ModemInputs SimLine::GetModemInputs() {
-    if (!open_) return {};
+    if (!open_ || unplugged_) return {};
     return {.cts = true, .dsr = true, .ri = false, .dcd = true};
 }
 
@@ -33,7 +38,7 @@ void SimLine::Touch(std::int64_t now_us) {
 }
 
 void SimLine::Transmit(std::uint8_t byte, std::int64_t now_us) {
-    if (!open_) return;
+    if (!open_ || unplugged_) return;
     Touch(now_us);
     // The telephone's receiver makes what it can of the byte, errors and all.
     phone_.ReceiveFromPc(Garble(byte, pc_baud_, phone_.Baud()).byte, now_us);
@@ -41,7 +46,7 @@ void SimLine::Transmit(std::uint8_t byte, std::int64_t now_us) {
 
 std::optional<platform::LineChar> SimLine::Receive(std::int64_t now_us,
                                                    std::int64_t /*char_time_us*/) {
-    if (!open_) return std::nullopt;
+    if (!open_ || unplugged_) return std::nullopt;
     Touch(now_us);
     const std::optional<Telephone::Output> out = phone_.TakeOutput(now_us);
     if (!out) return std::nullopt;
@@ -49,11 +54,11 @@ std::optional<platform::LineChar> SimLine::Receive(std::int64_t now_us,
 }
 
 std::int64_t SimLine::NextDueUs() const {
-    return open_ ? phone_.NextDueUs() : platform::kNever;
+    return open_ && !unplugged_ ? phone_.NextDueUs() : platform::kNever;
 }
 
 bool SimLine::Service(std::int64_t now_us) {
-    if (!open_) return false;
+    if (!open_ || unplugged_) return false;
     Touch(now_us);
     return phone_.NextDueUs() <= now_us;
 }

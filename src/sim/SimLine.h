@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/SerialLine.h"
 #include "sim/Telephone.h"
@@ -22,12 +23,20 @@ public:
     // The PC's speed as last configured.
     std::uint32_t PcBaud() const { return pc_baud_; }
 
-    // Always answers. The telephone powers up at the first call after Open
-    // that brings a time (Transmit, Receive, Service), since Open has none.
+    // Answers unless the cable is unplugged. The telephone powers up at the
+    // first call after Open that brings a time (Transmit, Receive, Service),
+    // since Open has none.
     bool Open() override;
-    // The cable is pulled: the telephone powers down.
+    // The port lets go: the telephone powers down.
     void Close() override;
     bool IsOpen() const override { return open_; }
+    std::string Failure() const override;
+
+    // The adapter pulled out, as a USB one is: nothing crosses any more,
+    // the line is silent, and it cannot be opened again until PlugIn.
+    void Unplug() { unplugged_ = true; }
+    void PlugIn() { unplugged_ = false; }
+    bool IsSilent() const override { return open_ && unplugged_; }
 
     // Only the speed matters to the telephone; baud 0 keeps the previous.
     void Configure(const platform::LineSettings& settings) override;
@@ -52,6 +61,7 @@ private:
 
     Telephone phone_;
     bool open_ = false;
+    bool unplugged_ = false;
     std::uint32_t pc_baud_ = 9600;  // the UART's speed out of reset
 };
 

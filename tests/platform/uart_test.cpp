@@ -37,6 +37,7 @@ public:
         is_open = false;
     }
     bool IsOpen() const override { return is_open; }
+    bool IsSilent() const override { return is_open && silent; }
     void Configure(const LineSettings& s) override { settings.push_back(s); }
     void SetModemOutputs(ModemOutputs o) override { outputs.push_back(o); }
     ModemInputs GetModemInputs() override { return inputs; }
@@ -59,6 +60,7 @@ public:
     void Arrive(std::int64_t at_us, LineChar c) { incoming.emplace_back(at_us, c); }
 
     bool available = true;
+    bool silent = false;  // open, but the device has gone
     bool is_open = false;
     int opens = 0;
     int closes = 0;
@@ -495,6 +497,49 @@ TEST(Uart, AbsentLineAnswersLikeAnEmptyBusAndRetriesAfterASecondAlone) {
     EXPECT_EQ(r.In(kScr), 0x00) << "the write while absent went nowhere";
     EXPECT_EQ(r.line.opens, 2);
     EXPECT_EQ(r.In(kLsr), 0x60);
+}
+
+// An adapter pulled out while the program uses the port: the chip is the
+// PC's and works on (the program's bytes go nowhere, its interrupts come),
+// the device is looked for once a second; given up by the program, the
+// port is absent until the device is back.
+TEST(Uart, ADeviceGoneWhileInUseLeavesTheChipWorkingAndIsLookedForAgain) {
+    Rig r;
+    r.SetSpeed(0x0C, 0x03);
+    r.line.inputs = {.cts = true, .dsr = true, .ri = false, .dcd = true};
+    r.Out(kMcr, 0x0B);
+    r.Out(kIer, 0x02);
+    r.In(kMsr);
+    r.line.silent = true;
+    r.line.available = false;
+    r.Out(kThr, 'A');
+    EXPECT_EQ(r.line.closes, 1) << "the dead device is let go";
+    EXPECT_EQ(r.line.opens, 2) << "and looked for at once";
+    r.RunFor(2000);
+    EXPECT_TRUE(r.line.sent.empty());
+    EXPECT_EQ(r.In(kLsr) & 0x60, 0x60) << "the byte went out into nothing";
+    EXPECT_EQ(r.In(kIir), 0x02) << "and its interrupt came";
+    EXPECT_EQ(r.In(kMsr), 0x0B) << "the cable's lines dropped";
+
+    r.line.silent = false;
+    r.line.available = true;
+    r.clock.Advance(500'000);
+    r.In(kLsr);
+    EXPECT_EQ(r.line.opens, 2) << "looked for once a second, not at every access";
+    r.clock.Advance(500'000);
+    r.Out(kThr, 'B');
+    EXPECT_EQ(r.line.opens, 3);
+    EXPECT_EQ(r.line.settings.back(), (LineSettings{9600, 8, 1, Parity::None}));
+    r.RunFor(2000);
+    ASSERT_EQ(r.line.sent.size(), 1u);
+    EXPECT_EQ(r.line.sent[0].byte, 'B');
+
+    // Gone again, and the program lets the port go: no port while it is gone.
+    r.line.silent = true;
+    r.line.available = false;
+    r.Out(kIer, 0x00);
+    r.Out(kMcr, 0x00);
+    EXPECT_EQ(r.In(kScr), 0xFF);
 }
 
 TEST(Uart, ClosedPortIsGivenBackAfterIdleAndReopensOnNextAccess) {
