@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Faults in the middle of an exchange, in a real terminal (tmux), in real
+# time: the device behind COM1 vanishes (etacs-phonesim killed with its pty),
+# or the program gets SIGTERM or SIGHUP, during a read, a program, a
+# short-number save and a short-number write; over a pty to etacs-phonesim
+# and against the built-in telephone. Whatever happens, the terminal comes
+# back usable, the pty's settings are put back while it still exists, the
+# short-number file on the disk is the one from before, and a vanished
+# device ends the operation with the operation's own error, the data in the
+# editor as they were.
+#
+# Usage: tty_faults_test.sh BINARY PHONESIM
+set -u
+
+if [[ $# -ne 2 || ! -x $1 || ! -x $2 ]]; then
+    echo "usage: $0 BINARY PHONESIM (executable etacs-service and etacs-phonesim)" >&2
+    exit 2
+fi
+BINARY=$(realpath "$1")
+PHONESIM=$(realpath "$2")
+TEST_NAME=tty_faults_test
+# shellcheck source=tty_lib.sh
+source "$(dirname "$0")/tty_lib.sh"
+# An exchange in real time takes several seconds.
+TIME_LIMIT_S=120
+
+SIM_PID=""
+stop_phonesim() {
+    [[ -n $SIM_PID ]] || return 0
+    kill -CONT "$SIM_PID" 2>/dev/null
+    kill "$SIM_PID" 2>/dev/null
+    wait "$SIM_PID" 2>/dev/null
+    SIM_PID=""
+}
+trap 'stop_phonesim; cleanup' EXIT
+
+# A fresh etacs-phonesim for case NAME; SLAVE is its pty.
+start_phonesim() {
+    local out="$WORK/$1.phonesim"
+    "$PHONESIM" >"$out" 2>"$out.err" &
+    SIM_PID=$!
+    wait_for "etacs-phonesim's pty" test -s "$out"
+    SLAVE=$(head -n 1 "$out")
+    [[ -c $SLAVE ]] || fail "etacs-phonesim printed '$SLAVE', not a terminal"
+}
+
+# The short-number file a technician keeps: 60 numbers, DOS line ends.
+KEPT="$WORK/kept.txt"
+for ((i = 1; i <= 60; ++i)); do printf '%d KEPT FILE %d\r\n' "$i" "$((4700 + i))"; done >"$KEPT"
+
+editor_page() { screen_text | sed -n '/CUSTOMER DATA/,/Service date/p'; }
+editor_back() { on_screen "CUSTOMER DATA" && off_screen "WORKING" && off_screen " ERROR "; }
+exited_or_asks() { exited || on_screen "Data not saved!"; }
+
+# OPERATION: the keys that start it and answer its questions, the text that
+# shows its data crossing, and the error a vanished device ends it with.
+begin_operation() {
+    case $1 in
+    read)
+        keys F2
+        UNDER_WAY="Reading Country Data" ERROR_TEXT="Receive error."
+        ;;
+    program)
+        keys F3
+        wait_for "the confirmation" on_screen "Program mobile telephone!"
+        type_text y
+        UNDER_WAY="Writing Country Data 1" ERROR_TEXT="Transmit error."
+        ;;
+    save)
+        keys M-r
+        wait_for "the prompt for the save" on_screen "Name for short number save"
+        keys Enter
+        wait_for "the question about the existing file" on_screen "File already exists!"
+        type_text y
+        UNDER_WAY=" short numbers" ERROR_TEXT="Receive error."
+        ;;
+    write)
+        keys M-f
+        wait_for "the prompt for the file to write" on_screen "Name for load"
+        keys Enter
+        # A tenth of the bar done, the rest to do.
+        UNDER_WAY=$'\u2588\u2588\u2591' ERROR_TEXT="Transmit error."
+        ;;
+    esac
+}
+
+# run_case LINE OPERATION FAULT: LINE is pty or sim, FAULT vanish, TERM or HUP.
+run_case() {
+    local line=$1 operation=$2 fault=$3
+    local name=$line-$operation-$fault com1=sim settings_before=""
+    if [[ $line == pty ]]; then
+        start_phonesim "$name"
+        com1=$SLAVE
+        settings_before=$(stty -g -F "$SLAVE") || fail "cannot read the pty's settings"
+    fi
+    cp "$KEPT" "$WORK/SHORTNO1.TXT"
+    start "$name" 80 25 /c1 "--com1=$com1"
+    wait_for "the editor" editor_back
+    local page_before
+    page_before=$(editor_page)
+    begin_operation "$operation"
+    wait_for "the $operation under way" on_screen "$UNDER_WAY"
+    # The telephone holds still, so the operation cannot end before the
+    # fault comes.
+    [[ -z $SIM_PID ]] || kill -STOP "$SIM_PID"
+    case $fault in
+    vanish)
+        kill -KILL "$SIM_PID"
+        wait "$SIM_PID" 2>/dev/null
+        SIM_PID=""
+        wait_for "the $operation's own error" on_screen "$ERROR_TEXT"
+        on_screen " ERROR " || fail "'$ERROR_TEXT' is not in an error box"
+        type_text " "
+        wait_for "the editor after the error" editor_back
+        [[ $(editor_page) == "$page_before" ]] || fail "the data in the editor changed"
+        keys M-x
+        wait_for "the end or the question" exited_or_asks
+        exited || type_text y
+        check_after_exit 0
+        ;;
+    TERM | HUP)
+        local pid code=143
+        [[ $fault == HUP ]] && code=129
+        pid=$(program_pid)
+        [[ -n $pid ]] || fail "cannot find the program's process"
+        kill "-$fault" "$pid" || fail "cannot send SIG$fault to $pid"
+        check_after_exit "$code"
+        if [[ $line == pty ]]; then
+            [[ $(stty -g -F "$SLAVE") == "$settings_before" ]] ||
+                fail "the pty's settings were not put back"
+        fi
+        ;;
+    esac
+    stop_phonesim
+    cmp -s "$KEPT" "$WORK/SHORTNO1.TXT" || fail "the short-number file on the disk changed"
+    local left
+    left=$(find "$WORK" -maxdepth 1 -name '*SHORTNO1.TXT?*')
+    [[ -z $left ]] || fail "left behind: $left"
+}
+
+for operation in read program save write; do
+    for fault in vanish TERM HUP; do run_case pty "$operation" "$fault"; done
+    for fault in TERM HUP; do run_case sim "$operation" "$fault"; done
+done
+echo "tty_faults_test: all passed"
