@@ -143,5 +143,36 @@ TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
     EXPECT_EQ(memory_after.customer, memory.customer);
 }
 
+// Pulled out while nothing goes on: choosing the port again says there is
+// none, and why; plugged back in, choosing it again opens it.
+TEST_F(CableTest, ThePortChosenAgainWhileTheDeviceIsGoneSaysWhy) {
+    Start({"/c1"});
+    bool reason = false, reopened = false;
+    script->When("CUSTOMER DATA", [&] {
+        com1->Unplug();
+        AltKey('O');
+    });
+    script->When("SELECT COM PORT", [&] { Keys("1"); });
+    script->When("Unable to open Comport.", [&] {
+        reason = Shown("unplugged");
+        com1->PlugIn();
+        Keys(" ");
+    });
+    // A port found absent is looked at again once the program has left it
+    // alone for a moment, as a technician plugging a cable in does.
+    script->When("CUSTOMER DATA", [] {});
+    script->After(1500, [&] { AltKey('O'); });
+    script->When("SELECT COM PORT", [&] { Keys("1"); });
+    script->When("CUSTOMER DATA", [&] { Key(0, kF2); });
+    script->When("from the mobile telephone.", [] {});
+    script->When("CUSTOMER DATA", [&] {
+        reopened = !Shown(" ERROR ");
+        AltKey('X');
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(reason);
+    EXPECT_TRUE(reopened);
+}
+
 }  // namespace
 }  // namespace etacs::e2e
