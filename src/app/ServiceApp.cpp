@@ -20,21 +20,6 @@ constexpr const char* kEditorFile = "TYPEQ7R2.EDT";
 std::uint8_t AsciiUpper(std::uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
-
-std::string IoReason(std::uint16_t result) {
-    switch (result) {
-    case platform::io::kFileNotFound:
-        return "file not found";
-    case platform::io::kPathNotFound:
-        return "path not found";
-    case platform::io::kAccessDenied:
-        return "access denied";
-    case platform::io::kReadPastEnd:
-        return "its last record is cut short";
-    default:
-        return "I/O error " + std::to_string(result);
-    }
-}
 }  // namespace
 
 std::string FindDefinitionFile(const std::string& name) {
@@ -47,8 +32,11 @@ ServiceApp::ServiceApp(serial::UartDriver& driver, ui::Display& display, ui::Dia
 bool ServiceApp::LoadDefinitions() {
     // A file found in no folder is reported with every folder looked in, so
     // that a moved or half-copied installation tells where it was expected.
-    const auto failure = [](const std::string& path, std::uint16_t result) {
-        std::string text = path + ": " + IoReason(result);
+    // One found but unusable is refused with the rule it breaks: a program
+    // without its exit entry or its first page would leave the technician
+    // no way to work or out.
+    const auto failure = [](const std::string& path, const std::string& why) {
+        std::string text = path + ": " + why;
         if (!platform::FileReadable(path)) {
             text += " (looked in ";
             text += platform::FolderList(platform::InstalledDataFolders());
@@ -57,13 +45,13 @@ bool ServiceApp::LoadDefinitions() {
         return text;
     };
     const std::string menu = FindDefinitionFile(kMenuFile);
-    if (const std::uint16_t r = LoadMenuFile(menu); r != 0) {
-        definition_failure_ = failure(menu, r);
+    if (const std::string why = LoadMenuDefinition(menu); !why.empty()) {
+        definition_failure_ = failure(menu, why);
         return false;
     }
     const std::string edit = FindDefinitionFile(kEditorFile);
-    if (const std::uint16_t r = LoadEditorFile(edit); r != 0) {
-        definition_failure_ = failure(edit, r);
+    if (const std::string why = LoadEditorDefinition(edit); !why.empty()) {
+        definition_failure_ = failure(edit, why);
         return false;
     }
     return true;

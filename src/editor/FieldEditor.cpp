@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/EditorList.h"
+#include "editor/EditorRules.h"
+#include "menu/DefinitionFile.h"
 #include "platform/DosFile.h"
 
 namespace etacs::editor {
@@ -51,6 +54,19 @@ std::uint16_t FieldEditor::LoadEditorFile(const std::string& file_name) {
     // Each record goes in front of those read before it.
     Fields.assign(read.rbegin(), read.rend());
     return static_cast<std::uint16_t>(result);
+}
+
+std::string FieldEditor::LoadEditorDefinition(const std::string& file_name) {
+    const defs::DefinitionFileRead file = defs::ReadDefinitionFile(file_name);
+    if (!file.refusal.empty()) return file.refusal;
+    const defs::EditorFileRead read = defs::ReadEditorFile(file.bytes);
+    if (HasErrors(read.found)) return defs::ProgramRefusal(read.found, {});
+    const std::string refusal =
+        defs::ProgramRefusal(defs::CheckEditorRules({read.list, defs::PagesOfList(read.list)}),
+                             defs::NameEditorEntries(read.list));
+    if (!refusal.empty()) return refusal;
+    for (const EditorRecord& r : read.list) Fields.push_back(FieldOf(r));
+    return {};
 }
 
 void FieldEditor::DrawLabel(const EditorField& f) {
@@ -114,8 +130,11 @@ void FieldEditor::DrawPage() {
     }
 }
 
+// One pass over the fields: the zones and the click list only ever grow at
+// their ends, so a page of any size costs its fields once.
 void FieldEditor::AddFieldZones(ui::HotZoneList& zones) {
-    for (const EditorField& f : Fields) {
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        const EditorField& f = Fields[i];
         // A field that is not shown has nothing on the screen to click.
         if (!OnPage(f) || f.NoClick != 0 || !f.Shown()) continue;
         const auto left = static_cast<std::uint16_t>(EditorWindow.Left + ValueColumn(f));
@@ -123,14 +142,16 @@ void FieldEditor::AddFieldZones(ui::HotZoneList& zones) {
         if (f.Length > 0)
             zones.Add(ui::HotZone::Init(left, row, static_cast<std::uint16_t>(left + f.Length - 1),
                                         row, f.HotKeyChar, f.HotKeyScan));
-        EditorField copy = f;
-        copy.Data = nullptr;
-        ClickFields.insert(ClickFields.begin(), copy);
+        ClickFields.push_back(i);
     }
 }
 
 bool FieldEditor::SelectFieldByKey(std::uint8_t ch, std::uint8_t scan) {
-    for (const EditorField& f : ClickFields) {
+    // Newest first, as the zones are searched: of two fields with one key,
+    // the later one is the one its zone lies over.
+    for (auto i = ClickFields.rbegin(); i != ClickFields.rend(); ++i) {
+        if (*i >= Fields.size()) continue;
+        const EditorField& f = Fields[*i];
         if (OnPage(f) && f.HotKeyChar == ch && f.HotKeyScan == scan) {
             CurrentField = f.Number;
             return true;

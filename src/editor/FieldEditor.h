@@ -45,8 +45,14 @@ public:
     FieldEditor(serial::UartDriver& driver, ui::Display& display);
 
     // 0 loaded; 99 already loaded; otherwise the I/O result of the failed
-    // open or read (100: the last record is cut short).
+    // open or read (100: the last record is cut short). The records are
+    // taken as they are.
     std::uint16_t LoadEditorFile(const std::string& file_name);
+    // The program's load: the file as LoadEditorFile takes it, but only
+    // when the program can work with it (see ReadDefinitionFile and the
+    // editor rules); otherwise nothing is loaded. Empty when loaded; else
+    // why not, in words for the technician. Pre: nothing is loaded.
+    std::string LoadEditorDefinition(const std::string& file_name);
     // Opens the page of CurrentItem, edits it, closes it. Returns on Esc
     // (CurrentField 0) or when a shortcut or a bar click chose elsewhere.
     void RunEditor();
@@ -76,8 +82,9 @@ public:
     std::uint16_t FieldCount = 0;
     // In list order: the file's last record first.
     std::vector<EditorField> Fields;
-    // Copies of the open page's clickable fields, newest first.
-    std::vector<EditorField> ClickFields;
+    // The open page's clickable fields, as indices into Fields in list
+    // order; a key picks the last of them that has it.
+    std::vector<std::size_t> ClickFields;
     ui::FrameWindow EditorWindow;
 
 private:

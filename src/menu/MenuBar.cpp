@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "menu/DefinitionFile.h"
+#include "menu/MenuList.h"
+#include "menu/MenuRules.h"
 #include "platform/DosFile.h"
 
 namespace etacs::menu {
@@ -40,17 +43,33 @@ void StartMenuColours(bool mono_colors) {
 MenuBar::MenuBar(serial::UartDriver& driver, ui::Display& display)
     : PhoneProtocol(driver), Input(ui::SystemInput), display_(display), screen_(display.Screen()) {}
 
+void MenuBar::TakeRecord(const MenuRecord& r) {
+    Entries.push_back(EntryOf(r));
+    if (r.IsTitle()) ++TitleCount;
+}
+
 std::uint16_t MenuBar::LoadMenuFile(const std::string& file_name) {
     if (!Entries.empty()) return kAlreadyLoaded;
-    std::vector<MenuEntry> read;
+    std::vector<MenuRecord> read;
     const int result = platform::ReadFixedRecords<kMenuRecordSize>(
         file_name, [&](std::span<const std::uint8_t, kMenuRecordSize> bytes) {
-            read.push_back(EntryOf(DecodeMenuRecord(bytes)));
-            if (read.back().IsTitle()) ++TitleCount;
+            read.push_back(DecodeMenuRecord(bytes));
         });
     // Each record goes in front of those read before it.
-    Entries.assign(read.rbegin(), read.rend());
+    for (auto r = read.rbegin(); r != read.rend(); ++r) TakeRecord(*r);
     return static_cast<std::uint16_t>(result);
+}
+
+std::string MenuBar::LoadMenuDefinition(const std::string& file_name) {
+    const defs::DefinitionFileRead file = defs::ReadDefinitionFile(file_name);
+    if (!file.refusal.empty()) return file.refusal;
+    const defs::MenuFileRead read = defs::ReadMenuFile(file.bytes);
+    if (HasErrors(read.found)) return defs::ProgramRefusal(read.found, {});
+    const std::string refusal =
+        defs::ProgramRefusal(defs::CheckMenuRules(read.list), defs::NameMenuEntries(read.list));
+    if (!refusal.empty()) return refusal;
+    for (const MenuRecord& r : read.list) TakeRecord(r);
+    return {};
 }
 
 const MenuEntry* MenuBar::FindEntry(std::uint16_t menu, std::uint16_t position) const {

@@ -58,8 +58,13 @@ public:
 
     // 0 loaded; 99 already loaded, nothing read; otherwise the I/O result of
     // the failed open or read (100: the last record is cut short). Records
-    // read before a failure stay loaded.
+    // read before a failure stay loaded. The records are taken as they are.
     std::uint16_t LoadMenuFile(const std::string& file_name);
+    // The program's load: the file as LoadMenuFile takes it, but only when
+    // the program can work with it (see ReadDefinitionFile and the menu
+    // rules); otherwise nothing is loaded. Empty when loaded; else why not,
+    // in words for the technician. Pre: nothing is loaded.
+    std::string LoadMenuDefinition(const std::string& file_name);
 
     // The title of menu (position 0), or its shown item at position; when
     // there is none, the entry the search stopped at (the next title, or
@@ -108,6 +113,7 @@ protected:
     void ClosePullDown();
 
 private:
+    void TakeRecord(const MenuRecord& r);
     void TakeRememberedPosition();
     void DrawHotText(const MenuEntry& e, std::uint8_t text, std::uint8_t hot);
     bool MatchEntry(MenuEntry& e, std::uint16_t titles, std::uint8_t& ch, std::uint8_t& scan,

@@ -73,36 +73,67 @@ InFile::~InFile() {
     Close();
 }
 
-InFile::InFile(InFile&& other) noexcept : ops_(other.ops_), fd_(std::exchange(other.fd_, -1)) {}
+InFile::InFile(InFile&& other) noexcept
+    : ops_(other.ops_),
+      fd_(std::exchange(other.fd_, -1)),
+      refused_(other.refused_),
+      system_error_(other.system_error_),
+      size_(other.size_) {}
 
 InFile& InFile::operator=(InFile&& other) noexcept {
     if (this != &other) {
         Close();
         ops_ = other.ops_;
         fd_ = std::exchange(other.fd_, -1);
+        refused_ = other.refused_;
+        system_error_ = other.system_error_;
+        size_ = other.size_;
     }
     return *this;
 }
 
+namespace {
+NotAFile NotAFileOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return NotAFile::No;
+    return S_ISDIR(st.st_mode) ? NotAFile::Folder : NotAFile::Special;
+}
+}  // namespace
+
+int InFile::Refuse(NotAFile what) {
+    Close();
+    refused_ = what;
+    system_error_ = 0;
+    return io::kAccessDenied;
+}
+
 int InFile::Open(const std::string& path) {
     Close();
+    refused_ = NotAFile::No;
+    system_error_ = 0;
+    size_ = 0;
     const std::string actual = ResolveCaseInsensitive(path);
-    fd_ = ops_->Open(actual, O_RDONLY | O_CLOEXEC, 0);
+    struct stat st {};
+    if (stat(actual.c_str(), &st) == 0 && NotAFileOf(st) != NotAFile::No) {
+        return Refuse(NotAFileOf(st));
+    }
+    // Non-blocking and never the controlling terminal: what is swapped in
+    // between the look and the open must not make the open wait either.
+    fd_ = ops_->Open(actual, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     if (fd_ < 0) {
         // A folder in the path that is missing is a path error on DOS.
-        const int err = errno;
+        system_error_ = errno;
         const std::size_t slash = actual.find_last_of('/');
-        if (err == ENOENT && slash != std::string::npos && slash > 0) {
-            struct stat st {};
-            if (stat(actual.substr(0, slash).c_str(), &st) != 0) return io::kPathNotFound;
+        if (system_error_ == ENOENT && slash != std::string::npos && slash > 0) {
+            struct stat folder {};
+            if (stat(actual.substr(0, slash).c_str(), &folder) != 0) return io::kPathNotFound;
         }
-        return DosErrorOf(err);
+        return DosErrorOf(system_error_);
     }
-    struct stat st {};
-    if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        Close();
-        return io::kAccessDenied;
-    }
+    // A descriptor the system cannot describe (one a FileOps of a test
+    // made up) is read as it is.
+    if (fstat(fd_, &st) != 0) return io::kOk;
+    if (NotAFileOf(st) != NotAFile::No) return Refuse(NotAFileOf(st));
+    size_ = static_cast<std::uint64_t>(st.st_size);
     return io::kOk;
 }
 
@@ -113,7 +144,8 @@ int InFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
         const ssize_t n = ops_->Read(fd_, buffer.data() + got, buffer.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return DosErrorOf(errno);
+            system_error_ = errno;
+            return DosErrorOf(system_error_);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -123,8 +155,9 @@ int InFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
 
 int InFile::Close() {
     if (fd_ < 0) return io::kOk;
-    const int result = ops_->Close(std::exchange(fd_, -1));
-    return result == 0 ? io::kOk : DosErrorOf(errno);
+    if (ops_->Close(std::exchange(fd_, -1)) == 0) return io::kOk;
+    system_error_ = errno;
+    return DosErrorOf(system_error_);
 }
 
 }  // namespace etacs::platform

@@ -40,6 +40,13 @@ bool FileReadable(const std::string& path);
 // empty when the system does not say.
 std::string ProgramFolder();
 
+// What an open found in place of a file it refused.
+enum class NotAFile : std::uint8_t {
+    No,       // a file, or the open failed for another reason
+    Folder,   // a folder
+    Special,  // a FIFO, a device or a socket: a read of it could wait for ever
+};
+
 class InFile {
 public:
     // Pre: ops outlives the file.
@@ -50,17 +57,32 @@ public:
     InFile(const InFile&) = delete;
     InFile& operator=(const InFile&) = delete;
 
-    // io::kOk, or why the file could not be opened.
+    // io::kOk, or why the file could not be opened. Only a regular file is
+    // opened: anything else is refused with io::kAccessDenied, without
+    // waiting and, when it is so before the open, without opening it (the
+    // open of a serial device raises its modem lines).
     int Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
+    // After a refused Open: what stood in the file's place.
+    NotAFile Refused() const { return refused_; }
+    // After a failed call: the system's errno behind its result; 0 when the
+    // result came from no failed system call.
+    int SystemError() const { return system_error_; }
+    // Pre: IsOpen(). The size the file had when it was opened.
+    std::uint64_t Size() const { return size_; }
     // Reads up to buffer.size() bytes; got is how many came. 0 at the end.
     int Read(std::span<std::uint8_t> buffer, std::size_t& got);
     // io::kOk, or why the close failed; the file is closed either way.
     int Close();
 
 private:
+    int Refuse(NotAFile what);
+
     FileOps* ops_;
     int fd_ = -1;
+    NotAFile refused_ = NotAFile::No;
+    int system_error_ = 0;
+    std::uint64_t size_ = 0;
 };
 
 }  // namespace etacs::platform

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using DefsCli = test::CliFixture;
 
-constexpr const char* kSource = R"([[menu]]
+constexpr const char* kInfoMenu = R"([[menu]]
 title = "Info"
 column = 3
 hot_letter = "I"
@@ -26,6 +26,19 @@ shortcut = "Alt+I"
   hot_letter = "A"
   shortcut = "F1"
 )";
+// Without its exit entry no menu file compiles.
+constexpr const char* kTelephoneMenu = R"([[menu]]
+title = "Telephone"
+column = 10
+hot_letter = "T"
+shortcut = "Alt+T"
+  [[menu.item]]
+  number = 10
+  text = "Quit program"
+  hot_letter = "Q"
+  shortcut = "Alt+X"
+)";
+const std::string kSource = std::string(kInfoMenu) + kTelephoneMenu;
 
 constexpr const char* kEditorSource = R"([[page]]
 number = 1
@@ -44,7 +57,7 @@ TEST_F(DefsCli, CompileWritesTheFileOrStandardOutput) {
     ASSERT_EQ(Run({"compile", Path("menu.toml"), "-o", Path("OUT.MNU")}), 0) << err_.str();
     EXPECT_EQ(out_.str(), "");
     const std::string file = Read("OUT.MNU");
-    EXPECT_EQ(file.size(), 2 * 38u);
+    EXPECT_EQ(file.size(), 4 * 38u);
     ASSERT_EQ(Run({"compile", Path("menu.toml")}), 0);
     EXPECT_EQ(out_.str(), file);
     // Only the finished file is left in the folder.
@@ -56,7 +69,7 @@ TEST_F(DefsCli, CompileWritesTheFileOrStandardOutput) {
 }
 
 TEST_F(DefsCli, AFailedCompileLeavesTheOldFile) {
-    Write("menu.toml", std::string(kSource) + "  hidden = true\n");
+    Write("menu.toml", std::string(kInfoMenu) + "  hidden = true\n" + kTelephoneMenu);
     Write("OUT.MNU", "old");
     EXPECT_EQ(Run({"compile", Path("menu.toml"), "-o", Path("OUT.MNU")}), 1);
     EXPECT_NE(err_.str().find(Path("menu.toml") +
@@ -97,18 +110,20 @@ TEST_F(DefsCli, UnreadableInputsSayWhichAndWhere) {
 }
 
 TEST_F(DefsCli, EditorFilesAreToldByExtensionOrContent) {
-    Write("editor.toml", kEditorSource);
+    Write("editor.toml", std::string(kEditorSource) +
+                             "  [[page.field]]\n  label = \"Key beep\"\n  kind = \"NoYes\"\n"
+                             "  address = 0x2E5E\n  column = 2\n  row = 2\n");
     ASSERT_EQ(Run({"compile", Path("editor.toml")}), 0) << err_.str();
     const std::string editor = out_.str();
-    ASSERT_EQ(editor.size(), 76u);
+    ASSERT_EQ(editor.size(), 2 * 76u);
     Write("menu.toml", kSource);
     ASSERT_EQ(Run({"compile", Path("menu.toml")}), 0) << err_.str();
     const std::string menu = out_.str();
-    ASSERT_EQ(menu.size(), 76u);  // two menu records: as long as one editor record
+    ASSERT_EQ(menu.size(), 2 * 76u);  // four menu records: as long as two editor records
     Write("PAGES.EDT", editor);
     Write("pages.bin", editor);
     Write("menu.bin", menu);
-    Write("zeros.bin", std::string(76, '\0'));
+    Write("zeros.bin", std::string(2 * 76, '\0'));
     const struct {
         const char* file;
         const char* holds;
@@ -169,7 +184,7 @@ TEST_F(DefsCli, TheBuiltToolReportsOnStandardError) {
     const std::string compile = std::string(ETACS_DEFS_TOOL) + " compile " + Path("menu.toml") +
                                 " -o " + Path("OUT.MNU") + " 2>" + Path("err.txt");
     EXPECT_EQ(std::system(compile.c_str()), 0);
-    EXPECT_EQ(Read("OUT.MNU").size(), 2 * 38u);
+    EXPECT_EQ(Read("OUT.MNU").size(), 4 * 38u);
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST_F(DefsDataCli, WhatCannotBeDoneSaysWhy) {
     Write("menu.toml",
           "[[menu]]\ntitle = \"Info\"\ncolumn = 3\nshortcut = \"Alt+I\"\n"
           "hot_letter = \"I\"\n  [[menu.item]]\n  number = 1\n  text = \"About\"\n"
-          "  hot_letter = \"A\"\n");
+          "  hot_letter = \"A\"\n[[menu]]\ntitle = \"Telephone\"\ncolumn = 10\n"
+          "shortcut = \"Alt+T\"\nhot_letter = \"T\"\n  [[menu.item]]\n  number = 10\n"
+          "  text = \"Quit program\"\n  hot_letter = \"Q\"\n");
     EXPECT_EQ(Run({"compile", Path("menu.toml"), "--editor", Path("NONE.EDT")}), 0) << err_.str();
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out_.str().find("--editor EDITOR"), std::string::npos);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DefsTestSupport.h"
 
 namespace etacs::defs {
@@ -120,6 +122,8 @@ const Broken kBroken[] = {
     {"number = 2\n", "number = 0\n", "editor.toml:21: page 0: ", "is no item of menu 3", true},
     {"0x271B\n  column = 2\n  row = 1", "0x271B\n  column = 2\n  row = 0",
      "editor.toml:21: page 2: ", "has no shown field", true},
+    {"number = 1\ntitle", "number = 3\ntitle",
+     "editor.toml: ", "there is no page 1; menu 3 offers it", true},
     {kBeepRow, "  row = 0\n  number = 1\n", kBeep, "is not shown but has number 1", true},
     {"address = 0x2E5E\n", "", kBeep, "has no \"address\"", false},
     {"area = \"customer\"\n", "", "page 1 field 1", "has no \"area\", and its page gives none",
@@ -190,6 +194,38 @@ TEST(DefsEditorRules, DoubtfulButWorkingFieldsAreWarnings) {
         EXPECT_NE(test::EditorMessages(t, Severity::Warning).find(c.what), std::string::npos)
             << c.to << "\n"
             << test::EditorMessages(t, Severity::Warning);
+    }
+}
+
+// What the editor copes with (it reads 20 characters of a label, leaves a
+// field it cannot bind unbound, never opens page 0 and ends a page without
+// a shown field at once) stops a compile but not the program; the same on
+// page 1, which the program opens at start, stops both.
+TEST(DefsEditorRules, ErrorsOfStyleStopOnlyACompile) {
+    const struct {
+        const char* from;
+        const char* to;
+        bool program_refuses;
+    } cases[] = {
+        {"\"Key beep\"", "\"Key beep\"\n  raw_length = 25", false},
+        {"kind = \"HexWord\"", "kind = \"HexByte\"\n  length = 3", false},
+        {"address = 0x2E52", "address = 0x2E8B", false},
+        {"0x271B\n", "0x271B\n  area = 9\n", false},
+        {"number = 2\n", "number = 0\n", false},
+        {"0x271B\n  column = 2\n  row = 1", "0x271B\n  column = 2\n  row = 0", false},
+        {"  row = 1\n\n  [[page.field]]\n  label = \"Key beep\"\n  kind = \"NoYes\"\n  address = "
+         "0x2E5E\n  column = 2\n  row = 2",
+         "  row = 0\n\n  [[page.field]]\n  label = \"Key beep\"\n  kind = \"NoYes\"\n  address = "
+         "0x2E5E\n  column = 2\n  row = 0",
+         true},
+        {kBeepRow, "  row = 24\n", true},
+    };
+    for (const auto& c : cases) {
+        const Translation t = test::CompileEditorText(Edited(c.from, c.to));
+        EXPECT_TRUE(HasErrors(t.found)) << c.to;
+        EXPECT_EQ(std::any_of(t.found.begin(), t.found.end(), ProgramRefuses), c.program_refuses)
+            << c.to << "\n"
+            << test::EditorMessages(t, Severity::Error);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "EditorList.h"
 #include "EditorSource.h"
+#include "editor/EditorList.h"
 
 namespace etacs::defs {
 namespace {

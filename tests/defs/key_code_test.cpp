@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KeyCode.h"
+#include "menu/KeyCode.h"
 
 namespace etacs::defs {
 namespace {

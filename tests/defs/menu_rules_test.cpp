@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DefsTestSupport.h"
 
 namespace etacs::defs {
@@ -37,6 +39,12 @@ shortcut = "Alt+T"
   text = "Save data file"
   hot_letter = "S"
   shortcut = "F3"
+
+  [[menu.item]]
+  number = 10
+  text = "Quit program"
+  hot_letter = "Q"
+  shortcut = "Alt+X"
 )";
 
 // kBase with its first `from` replaced by `to`.
@@ -77,10 +85,12 @@ const Broken kBroken[] = {
     {"column = 10", "column = 75", "menu 2 (\"Telephone\")", "ends at column 83", true},
     {"column = 10", "column = 5", "menu 2 (\"Telephone\")", "overlaps menu 1 (\"Info\")", true},
     {"column = 3", "column = 1", "menu 1 (\"Info\")", "starts at column 1", true},
-    {"column = 10", "column = 10\nrow = 23", "menu 2", "reaches row 27", true},
+    {"column = 10", "column = 10\nrow = 23", "menu 2", "reaches row 28", true},
     {"\"Save data file\"", "\"Save data file today\"", "menu 2 item 2", "ends at column 20", true},
     {"column = 10", "column = 70", "menu 2 item 2", "the box is 10 columns wide", true},
     {"column = 10", "column = 10\nhidden = true", "menu 2", "is hidden", true},
+    {"number = 10", "number = 10\n  hidden = true", "menu.toml:13: menu 2 (\"Telephone\")",
+     "has no shown item 10, with which the program would end the program", true},
     {"shortcut = \"Alt+T\"", "shortcut = \"none\"", "menu 2", "no shortcut", true},
     {"shortcut = \"F3\"", "shortcut = \"Enter\"", "menu 2 item 2", "the menu itself moves with",
      true},
@@ -121,6 +131,38 @@ TEST(DefsRules, AnEmptySourceHasNoMenu) {
     const Translation unchecked = test::Compile("unchecked = true\n");
     EXPECT_FALSE(HasErrors(unchecked.found));
     EXPECT_EQ(unchecked.output, "");
+}
+
+// Of the operations the program has, only the exit entry is one a file
+// cannot do without: the terminal is raw, and Ctrl+C is a key like others.
+TEST(DefsRules, WithoutMenuTwoThereIsNoWayOut) {
+    const std::string base = kBase;
+    const Translation t = test::Compile(base.substr(0, base.find("[[menu]]\ntitle = \"Telephone")));
+    EXPECT_EQ(test::Messages(t, Severity::Error),
+              "menu.toml: there is no menu 2; the program has it for the telephone and file "
+              "operations\n");
+    EXPECT_NE(test::Messages(t, Severity::Warning).find("there is no menu 3"), std::string::npos);
+}
+
+// The program refuses a larger file before it reads a record, so a compile
+// never writes one: hidden items cost no room on the screen, but bytes.
+TEST(DefsRules, AFileThatWouldBeTooLargeIsRefused) {
+    std::string source = kBase;
+    for (int i = 0; i < 1800; ++i)
+        source += "  [[menu.item]]\n  number = 3\n  text = \"x\"\n  hidden = true\n";
+    EXPECT_NE(test::Messages(test::Compile(source), Severity::Error)
+                  .find("menu.toml: there are 1806 records, 68628 bytes; the program refuses a "
+                        "definition file of more than 65536"),
+              std::string::npos);
+}
+
+// A hidden item's length byte past 20 stops a compile but not the program,
+// which reads 20 characters at most and never shows the item.
+TEST(DefsRules, ATextLengthPastTwentyIsAnErrorOfStyle) {
+    const Translation t =
+        test::Compile(Edited("number = 2", "number = 2\n  hidden = true\n  raw_length = 25"));
+    EXPECT_TRUE(HasErrors(t.found));
+    EXPECT_FALSE(std::any_of(t.found.begin(), t.found.end(), ProgramRefuses));
 }
 
 TEST(DefsRules, DoubtfulButWorkingEntriesAreWarnings) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "MenuList.h"
 #include "MenuSource.h"
+#include "menu/MenuList.h"
 
 namespace etacs::defs {
 namespace {

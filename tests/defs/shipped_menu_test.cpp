@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "DefsTestSupport.h"
-#include "MenuList.h"
+#include "menu/MenuList.h"
 
 namespace etacs::defs {
 namespace {

@@ -111,6 +111,31 @@ run_missing_definitions() {
     echo "ok: missing definitions"
 }
 
+# A menu file the program cannot work with, beside the binary, ends the run
+# with status 1 and the reason before the desktop is drawn: an empty one
+# with the rule it breaks, a FIFO (which an open would wait on for a
+# writer) at once. The limit is for a run that hangs, not a wait.
+run_unusable_definitions() {
+    local kind dir out code
+    for kind in empty fifo; do
+        dir="$WORK/$kind"
+        mkdir -p "$dir" || fail "cannot make $dir"
+        cp "$BINARY" "$dir/alone" || fail "cannot copy the program to $dir"
+        if [[ $kind == fifo ]]; then mkfifo "$dir/TYPEQ7R2.MNU"; else : >"$dir/TYPEQ7R2.MNU"; fi
+        out=$(cd "$WORK" && timeout "$TIME_LIMIT_S" env -i PATH="$PATH" TERM=xterm-256color \
+            LC_ALL=C.UTF-8 ETACS_COM1=none ETACS_COM2=none \
+            script -qec "stty rows 25 cols 80; $dir/alone" /dev/null 2>&1 </dev/null)
+        code=$?
+        ((code != 124)) || fail "$kind TYPEQ7R2.MNU: still running after ${TIME_LIMIT_S}s"
+        ((code == 1)) || fail "$kind TYPEQ7R2.MNU: ended with $code, expected 1: $out"
+        local expected="cannot load $dir/TYPEQ7R2.MNU: there is no menu; the program needs"
+        [[ $kind == fifo ]] && expected="cannot load $dir/TYPEQ7R2.MNU: is not a regular file"
+        [[ $out == *"$expected"* ]] || fail "$kind TYPEQ7R2.MNU: no \"$expected\" in: $out"
+        [[ $out != *"$SHADE"* ]] || fail "$kind TYPEQ7R2.MNU: the desktop was drawn"
+    done
+    echo "ok: unusable definitions"
+}
+
 run_signal() {
     local sig=$1 code=$2
     start "sig$sig" 80 25
@@ -154,4 +179,5 @@ run_small
 run_unusable_terminals
 run_c_locale
 run_missing_definitions
+run_unusable_definitions
 echo "tty_desktop_test: all passed"

@@ -51,20 +51,23 @@ for ((i = 1; i <= 60; ++i)); do printf '%d KEPT FILE %d\r\n' "$i" "$((4700 + i))
 editor_page() { screen_text | sed -n '/CUSTOMER DATA/,/Service date/p'; }
 editor_back() { on_screen "CUSTOMER DATA" && off_screen "WORKING" && off_screen " ERROR "; }
 exited_or_asks() { exited || on_screen "Data not saved!"; }
+screen_matches() { screen_text | grep -qE -- "$1"; }
 
 # OPERATION: the keys that start it and answer its questions, the text that
-# shows its data crossing, and the error a vanished device ends it with.
+# shows its data crossing, and the errors a vanished device can end it with:
+# the transfer's own, or, where the device went before the telephone took
+# the command, the telephone's wrong answer.
 begin_operation() {
     case $1 in
     read)
         keys F2
-        UNDER_WAY="Reading Country Data" ERROR_TEXT="Receive error."
+        UNDER_WAY="Reading Country Data" ERRORS="Receive error\\.|not respond as expected\\."
         ;;
     program)
         keys F3
         wait_for "the confirmation" on_screen "Program mobile telephone!"
         type_text y
-        UNDER_WAY="Writing Country Data 1" ERROR_TEXT="Transmit error."
+        UNDER_WAY="Writing Country Data 1" ERRORS="Transmit error\\.|not respond as expected\\."
         ;;
     save)
         keys M-r
@@ -72,14 +75,14 @@ begin_operation() {
         keys Enter
         wait_for "the question about the existing file" on_screen "File already exists!"
         type_text y
-        UNDER_WAY=" short numbers" ERROR_TEXT="Receive error."
+        UNDER_WAY=" short numbers" ERRORS="Receive error\\.|not respond as expected\\."
         ;;
     write)
         keys M-f
         wait_for "the prompt for the file to write" on_screen "Name for load"
         keys Enter
         # A tenth of the bar done, the rest to do.
-        UNDER_WAY=$'\u2588\u2588\u2591' ERROR_TEXT="Transmit error."
+        UNDER_WAY=$'\u2588\u2588\u2591' ERRORS="Transmit error\\.|not respond as expected\\."
         ;;
     esac
 }
@@ -108,8 +111,8 @@ run_case() {
         kill -KILL "$SIM_PID"
         wait "$SIM_PID" 2>/dev/null
         SIM_PID=""
-        wait_for "the $operation's own error" on_screen "$ERROR_TEXT"
-        on_screen " ERROR " || fail "'$ERROR_TEXT' is not in an error box"
+        wait_for "the $operation's own error" screen_matches "$ERRORS"
+        on_screen " ERROR " || fail "the $operation's error is not in an error box"
         type_text " "
         wait_for "the editor after the error" editor_back
         [[ $(editor_page) == "$page_before" ]] || fail "the data in the editor changed"

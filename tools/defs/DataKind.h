@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "DefinitionKinds.h"
-#include "EditorList.h"
+#include "editor/EditorList.h"
 
 namespace etacs::defs {
 

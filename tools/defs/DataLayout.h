@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "EditorList.h"
 #include "data/DataFileFormat.h"
 #include "data/DataImage.h"
+#include "editor/EditorList.h"
 #include "editor/FieldKind.h"
 
 namespace etacs::defs {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "DataLayout.h"
-#include "Diagnostics.h"
-#include "EditorList.h"
 #include "SourceWriter.h"
+#include "editor/EditorList.h"
+#include "menu/Diagnostics.h"
 
 namespace etacs::defs {
 

@@ -8,11 +8,11 @@
 #include <map>
 #include <set>
 
-#include "Cp437Text.h"
 #include "DataSource.h"
 #include "HexDump.h"
 #include "SourceFields.h"
 #include "TomlLibrary.h"
+#include "menu/Cp437Text.h"
 
 namespace etacs::defs {
 

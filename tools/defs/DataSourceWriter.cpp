@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "Cp437Text.h"
 #include "DataSource.h"
 #include "HexDump.h"
-#include "Utf8.h"
+#include "menu/Cp437Text.h"
+#include "menu/Utf8.h"
 
 namespace etacs::defs {
 

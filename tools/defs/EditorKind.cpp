@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "EditorList.h"
-#include "EditorRules.h"
 #include "EditorSource.h"
+#include "editor/EditorList.h"
+#include "editor/EditorRules.h"
 
 namespace etacs::defs {
 

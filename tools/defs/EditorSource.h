@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "EditorList.h"
-#include "KeyCode.h"
 #include "SourceWriter.h"
+#include "editor/EditorList.h"
+#include "menu/Diagnostics.h"
+#include "menu/KeyCode.h"
 
 namespace etacs::defs {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "Cp437Text.h"
 #include "EditorSource.h"
+#include "menu/Cp437Text.h"
 
 namespace etacs::defs {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "MenuList.h"
-#include "MenuRules.h"
 #include "MenuSource.h"
+#include "menu/MenuList.h"
+#include "menu/MenuRules.h"
 
 namespace etacs::defs {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "MenuList.h"
 #include "SourceWriter.h"
+#include "menu/Diagnostics.h"
+#include "menu/MenuList.h"
 
 namespace etacs::defs {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "Cp437Text.h"
 #include "MenuSource.h"
 #include "SourceFields.h"
 #include "TomlLibrary.h"
+#include "menu/Cp437Text.h"
 
 namespace etacs::defs {
 

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "Cp437Text.h"
-#include "KeyCode.h"
 #include "MenuSource.h"
+#include "menu/Cp437Text.h"
+#include "menu/KeyCode.h"
 
 namespace etacs::defs {
 

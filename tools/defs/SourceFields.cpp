@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Cp437Text.h"
 #include "TomlShield.h"
+#include "menu/Cp437Text.h"
 
 namespace etacs::defs {
 

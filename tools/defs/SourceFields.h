@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "KeyCode.h"
 #include "TomlLibrary.h"
+#include "menu/Diagnostics.h"
+#include "menu/KeyCode.h"
 
 namespace etacs::defs {
 

@@ -1,6 +1,6 @@
 #include "SourceWriter.h"
 
-#include "Utf8.h"
+#include "menu/Utf8.h"
 
 namespace etacs::defs {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Diagnostics.h"
+#include "menu/Diagnostics.h"
 
 namespace etacs::defs {
 

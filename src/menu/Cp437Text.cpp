@@ -1,9 +1,9 @@
-#include "Cp437Text.h"
+#include "menu/Cp437Text.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "Utf8.h"
+#include "menu/Utf8.h"
 #include "platform/Cp437.h"
 
 namespace etacs::defs {

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "menu/Utf8.h"
 
 #include <cstdint>
 

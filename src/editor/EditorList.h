@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "KeyCode.h"
 #include "editor/EditorRecord.h"
 #include "editor/FieldKind.h"
+#include "menu/Diagnostics.h"
+#include "menu/KeyCode.h"
 
 namespace etacs::defs {
 

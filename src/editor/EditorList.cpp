@@ -1,10 +1,10 @@
-#include "EditorList.h"
+#include "editor/EditorList.h"
 
 #include <array>
 #include <map>
 
-#include "Cp437Text.h"
 #include "data/DataImage.h"
+#include "menu/Cp437Text.h"
 
 namespace etacs::defs {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "MenuRuleParts.h"
+#include "menu/MenuRuleParts.h"
 
 namespace etacs::defs::rules {
 

@@ -1,7 +1,9 @@
 #pragma once
 // What a compile or decompile found wrong, and how it is told to the user:
 // the file, then where in it (a source line, or a record and its byte
-// offset), then the entry it is about, then what is wrong.
+// offset), then the entry it is about, then what is wrong. The program's
+// loaders find it with the same rules and refuse a file for most of the
+// errors; those it copes with are errors of style.
 
 #include <cstddef>
 #include <string>
@@ -21,17 +23,32 @@ struct Diagnostic {
     std::size_t entry = kNoEntry;
     int line = 0;  // source line, 0 when not known
     std::string message;
+    // An error the program copes with (it clamps, skips or leaves unbound
+    // what breaks the rule): a compile refuses the file, the program does not.
+    bool style = false;
 };
 
 using Diagnostics = std::vector<Diagnostic>;
 
 bool HasErrors(const Diagnostics& found);
 void AddError(Diagnostics& found, std::size_t entry, std::string message);
+void AddStyleError(Diagnostics& found, std::size_t entry, std::string message);
 void AddWarning(Diagnostics& found, std::size_t entry, std::string message);
+// An error the program refuses a definition file for.
+inline bool ProgramRefuses(const Diagnostic& d) {
+    return d.severity == Severity::Error && !d.style;
+}
 
 // False, and the error that names the record cut short, when a file of
 // size bytes ends inside a record.
 bool CheckWholeRecords(Diagnostics& found, std::size_t size, std::size_t record_size);
+
+// Far more than a real definition file holds (the shipped editor file has
+// 5 KB). The program refuses a larger file before it reads it.
+inline constexpr std::size_t kMaxDefinitionBytes = 64 * 1024;
+
+// The error for a list of records too many for the program to read.
+void CheckDefinitionSize(Diagnostics& found, std::size_t records, std::size_t record_size);
 
 // How the entries of one file are named in messages.
 struct EntryNames {

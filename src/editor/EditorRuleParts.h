@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "EditorList.h"
+#include "editor/EditorList.h"
+#include "menu/Diagnostics.h"
 
 namespace etacs::defs::editor_rules {
 

@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "menu/Diagnostics.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +14,10 @@ void AddError(Diagnostics& found, std::size_t entry, std::string message) {
     found.push_back({Severity::Error, entry, 0, std::move(message)});
 }
 
+void AddStyleError(Diagnostics& found, std::size_t entry, std::string message) {
+    found.push_back({Severity::Error, entry, 0, std::move(message), true});
+}
+
 void AddWarning(Diagnostics& found, std::size_t entry, std::string message) {
     found.push_back({Severity::Warning, entry, 0, std::move(message)});
 }
@@ -27,6 +31,15 @@ bool CheckWholeRecords(Diagnostics& found, std::size_t size, std::size_t record_
                  "): the file ends " + std::to_string(rest) + " bytes into it; a record is " +
                  std::to_string(record_size) + " bytes");
     return false;
+}
+
+void CheckDefinitionSize(Diagnostics& found, std::size_t records, std::size_t record_size) {
+    const std::size_t bytes = records * record_size;
+    if (bytes <= kMaxDefinitionBytes) return;
+    AddError(found, kNoEntry,
+             "there are " + std::to_string(records) + " records, " + std::to_string(bytes) +
+                 " bytes; the program refuses a definition file of more than " +
+                 std::to_string(kMaxDefinitionBytes));
 }
 
 std::string DescribeDiagnostic(const EntryNames& names, const Diagnostic& d) {

@@ -1,13 +1,13 @@
 // The rules on the list as a whole (menus, their numbers, items and
 // positions) and on the texts.
 
-#include "MenuRules.h"
+#include "menu/MenuRules.h"
 
 #include <algorithm>
 #include <map>
 
-#include "Cp437Text.h"
-#include "MenuRuleParts.h"
+#include "menu/Cp437Text.h"
+#include "menu/MenuRuleParts.h"
 
 namespace etacs::defs {
 
@@ -95,10 +95,11 @@ void CheckStructure(const RuleInput& in, Diagnostics& found) {
 void CheckTexts(const RuleInput& in, Diagnostics& found) {
     for (std::size_t i = 0; i < in.list.size(); ++i) {
         const menu::MenuRecord& r = in.list[i];
+        // The program reads no more than 20 characters, whatever the length says.
         if (r.text_length > menu::kMenuTextMax) {
-            AddError(found, i,
-                     "has a text length of " + std::to_string(r.text_length) + "; at most " +
-                         std::to_string(menu::kMenuTextMax));
+            AddStyleError(found, i,
+                          "has a text length of " + std::to_string(r.text_length) + "; at most " +
+                              std::to_string(menu::kMenuTextMax));
         }
         if (!IsShownEntry(r)) continue;
         if (r.IsTitle() && r.Text().empty()) AddError(found, i, "has no text to show or click");
@@ -115,6 +116,7 @@ void CheckTexts(const RuleInput& in, Diagnostics& found) {
 Diagnostics CheckMenuRules(const MenuList& list) {
     const rules::RuleInput in{list, GroupMenus(list), NameMenuEntries(list)};
     Diagnostics found;
+    CheckDefinitionSize(found, list.size(), menu::kMenuRecordSize);
     rules::CheckStructure(in, found);
     rules::CheckTexts(in, found);
     rules::CheckHotLetters(in, found);

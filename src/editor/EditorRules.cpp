@@ -1,13 +1,15 @@
 // The rules on each field's own values (label, kind, bytes) and on the
 // pages as a whole: which pages there are, and how their fields are
-// numbered.
+// numbered. A field's own values the editor copes with: it reads 20
+// characters of a label at most, and leaves a field whose kind or bytes it
+// cannot tell unbound, so those are errors of style.
 
-#include "EditorRules.h"
+#include "editor/EditorRules.h"
 
 #include <algorithm>
 
-#include "Cp437Text.h"
-#include "EditorRuleParts.h"
+#include "editor/EditorRuleParts.h"
+#include "menu/Cp437Text.h"
 
 namespace etacs::defs {
 
@@ -21,13 +23,17 @@ using editor::FieldKind;
 // The pages menu 3 of the shipped menu offers.
 constexpr int kFirstMenuPage = 1;
 constexpr int kLastMenuPage = 6;
+// The page the program opens at start and after every operation; a page
+// without a shown field opens no window, so without one the program would
+// show nothing to work in.
+constexpr int kHomePage = 1;
 
 void CheckLabel(const RuleInput& in, std::size_t i, Diagnostics& found) {
     const EditorRecord& r = in.list[i];
     if (r.label_length > editor::kLabelMax) {
-        AddError(found, i,
-                 "has a label length of " + std::to_string(r.label_length) + "; at most " +
-                     std::to_string(editor::kLabelMax));
+        AddStyleError(found, i,
+                      "has a label length of " + std::to_string(r.label_length) + "; at most " +
+                          std::to_string(editor::kLabelMax));
     }
     if (!IsShownField(r)) return;
     if (const auto c = FindScreenControl(r.Label())) {
@@ -41,19 +47,19 @@ void CheckKind(const RuleInput& in, std::size_t i, Diagnostics& found) {
     const EditorRecord& r = in.list[i];
     const std::optional<FieldKind> kind = editor::KindOf(r.char_set);
     if (!kind) {
-        AddError(found, i,
-                 "has a character set that is none of the fourteen kinds, so the editor binds "
-                 "it to no bytes: its value is neither shown nor stored");
+        AddStyleError(found, i,
+                      "has a character set that is none of the fourteen kinds, so the editor binds "
+                      "it to no bytes: its value is neither shown nor stored");
         return;
     }
     const std::uint8_t positions = kind == FieldKind::HexByte   ? 2
                                    : kind == FieldKind::HexWord ? 4
                                                                 : 0;
     if (positions != 0 && r.length != positions) {
-        AddError(found, i,
-                 "is a " + std::string(editor::KindName(*kind)) + " of length " +
-                     std::to_string(r.length) + "; its value has " + std::to_string(positions) +
-                     " positions, one for each hexadecimal digit");
+        AddStyleError(found, i,
+                      "is a " + std::string(editor::KindName(*kind)) + " of length " +
+                          std::to_string(r.length) + "; its value has " +
+                          std::to_string(positions) + " positions, one for each hexadecimal digit");
     }
 }
 
@@ -62,32 +68,34 @@ void CheckBytes(const RuleInput& in, std::size_t i, Diagnostics& found) {
     if (r.area == 0) return;  // a label alone
     const std::optional<AreaBytes> area = BytesOfArea(r.area);
     if (!area) {
-        AddError(found, i,
-                 "has area " + std::to_string(r.area) +
-                     ", which holds no bytes: areas 1 to 6 do, and area 0 (\"none\") is a label "
-                     "alone");
+        AddStyleError(
+            found, i,
+            "has area " + std::to_string(r.area) +
+                ", which holds no bytes: areas 1 to 6 do, and area 0 (\"none\") is a label "
+                "alone");
         return;
     }
     const std::optional<FieldKind> kind = editor::KindOf(r.char_set);
     if (!kind) return;
     if (r.length == 0) {
-        AddError(found, i, "has length 0, which leaves the cursor no position in its value");
+        AddStyleError(found, i, "has length 0, which leaves the cursor no position in its value");
         return;
     }
     const long first = r.address;
     const long last = first + static_cast<long>(editor::BytesCovered(*kind, r.length)) - 1;
     const long area_last = area->first + static_cast<long>(area->size) - 1;
     if (first < area->first || last > area_last) {
-        AddError(found, i,
-                 "covers " + HexAddress(first) + " to " + HexAddress(last) +
-                     ", which is not all inside " + std::string(area->what) + " (" +
-                     HexAddress(area->first) + " to " + HexAddress(area_last) +
-                     "); the editor leaves such a field unbound");
+        AddStyleError(found, i,
+                      "covers " + HexAddress(first) + " to " + HexAddress(last) +
+                          ", which is not all inside " + std::string(area->what) + " (" +
+                          HexAddress(area->first) + " to " + HexAddress(area_last) +
+                          "); the editor leaves such a field unbound");
     }
 }
 
-void PageError(Diagnostics& found, Severity severity, int line, std::string message) {
-    found.push_back({severity, kNoEntry, line, std::move(message)});
+void PageError(Diagnostics& found, Severity severity, int line, std::string message,
+               bool style = false) {
+    found.push_back({severity, kNoEntry, line, std::move(message), style});
 }
 
 // The first table of each page, and a warning for each further one.
@@ -106,14 +114,18 @@ void CheckPage(const RuleInput& in, int page, int line, Diagnostics& found) {
     const std::string name = "page " + std::to_string(page) + ": ";
     const auto fields = in.pages.find(static_cast<std::uint8_t>(page));
     const bool shown = fields != in.pages.end() && !ShownOn(in, fields->second).empty();
+    // The editor never opens page 0, and ends a page without a shown field
+    // at once; only the home page must have one.
     if (page == 0) {
         PageError(found, Severity::Error, line,
                   name +
                       "is no item of menu 3, where 0 means none, so its fields are never "
-                      "shown");
+                      "shown",
+                  true);
     } else if (!shown) {
         PageError(found, Severity::Error, line,
-                  name + "has no shown field, so choosing it from menu 3 would open no window");
+                  name + "has no shown field, so choosing it from menu 3 would open no window",
+                  page != kHomePage);
     }
     if (page > kLastMenuPage) {
         PageError(found, Severity::Warning, line,
@@ -150,9 +162,13 @@ void CheckPages(const RuleInput& in, Diagnostics& found) {
     for (const auto& [page, line] : pages) CheckPage(in, page, line, found);
     for (int page = kFirstMenuPage; page <= kLastMenuPage; ++page) {
         if (pages.count(static_cast<std::uint8_t>(page)) != 0) continue;
-        AddWarning(found, kNoEntry,
-                   "there is no page " + std::to_string(page) +
-                       "; menu 3 offers it, and choosing it would open no window");
+        std::string message = "there is no page " + std::to_string(page) +
+                              "; menu 3 offers it, and choosing it would open no window";
+        if (page == kHomePage) {
+            AddError(found, kNoEntry, std::move(message));
+        } else {
+            AddWarning(found, kNoEntry, std::move(message));
+        }
     }
 }
 
@@ -194,6 +210,7 @@ Diagnostics CheckEditorRules(const EditorDefinition& definition) {
         definition.list, definition.pages, NameEditorEntries(definition.list), {}};
     for (std::size_t i = 0; i < in.list.size(); ++i) in.pages[in.list[i].page].push_back(i);
     Diagnostics found;
+    CheckDefinitionSize(found, in.list.size(), editor::kEditorRecordSize);
     editor_rules::CheckPages(in, found);
     editor_rules::CheckFields(in, found);
     editor_rules::CheckNumbers(in, found);

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "Diagnostics.h"
+#include "menu/Diagnostics.h"
 #include "menu/MenuRecord.h"
 
 namespace etacs::defs {

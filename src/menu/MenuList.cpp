@@ -1,6 +1,6 @@
-#include "MenuList.h"
+#include "menu/MenuList.h"
 
-#include "Cp437Text.h"
+#include "menu/Cp437Text.h"
 
 namespace etacs::defs {
 

@@ -1,10 +1,10 @@
-#include "KeyCode.h"
+#include "menu/KeyCode.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "Cp437Text.h"
+#include "menu/Cp437Text.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::defs {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <map>
 
-#include "EditorRuleParts.h"
-#include "KeyCode.h"
+#include "editor/EditorRuleParts.h"
+#include "menu/KeyCode.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::defs::editor_rules {

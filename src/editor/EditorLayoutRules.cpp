@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "EditorRuleParts.h"
+#include "editor/EditorRuleParts.h"
 
 namespace etacs::defs::editor_rules {
 

@@ -3,8 +3,8 @@
 // names the entry that breaks a rule; a warning points at something the
 // program copes with but a user would hardly mean.
 
-#include "Diagnostics.h"
-#include "MenuList.h"
+#include "menu/Diagnostics.h"
+#include "menu/MenuList.h"
 
 namespace etacs::defs {
 

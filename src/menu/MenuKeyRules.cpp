@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <map>
 
-#include "Cp437Text.h"
-#include "KeyCode.h"
-#include "MenuRuleParts.h"
+#include "menu/Cp437Text.h"
+#include "menu/KeyCode.h"
+#include "menu/MenuRuleParts.h"
 #include "ui/Switches.h"
 
 namespace etacs::defs::rules {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "MenuList.h"
+#include "menu/Diagnostics.h"
+#include "menu/MenuList.h"
 
 namespace etacs::defs::rules {
 

@@ -1,11 +1,13 @@
 // What the program does with the choices: the menus and item numbers its
 // main loop acts on. A file may differ (the program then does nothing for
-// a choice, or offers no way to an operation), so these are warnings.
+// a choice, or offers no way to an operation), so these are warnings, but
+// for the exit entry: without it no key ends the program, as the terminal
+// is raw and Ctrl+C is a key like any other.
 
 #include <algorithm>
 #include <string_view>
 
-#include "MenuRuleParts.h"
+#include "menu/MenuRuleParts.h"
 
 namespace etacs::defs::rules {
 
@@ -15,6 +17,7 @@ struct Operation {
     int menu;
     int item;
     std::string_view what;
+    bool needed = false;  // the program cannot do without it
 };
 
 // Menu 1 is the about box whatever the item; menu 3's items are the
@@ -29,7 +32,7 @@ constexpr Operation kOperations[] = {
     {2, 7, "save a data file"},
     {2, 8, "load a data file"},
     {2, 9, "save the radio parameters"},
-    {2, 10, "end the program, the only way out of it"},
+    {2, 10, "end the program, the only way out of it", true},
     {4, 1, "save the short numbers to a file"},
     {4, 2, "write short numbers from a file"},
     {4, 3, "clear the short numbers"},
@@ -44,6 +47,11 @@ constexpr std::string_view kMenuPurposes[kProgramMenus] = {
 bool HasOperations(int menu) {
     return std::any_of(std::begin(kOperations), std::end(kOperations),
                        [&](const Operation& op) { return op.menu == menu; });
+}
+
+bool NeedsMenu(int menu) {
+    return std::any_of(std::begin(kOperations), std::end(kOperations),
+                       [&](const Operation& op) { return op.menu == menu && op.needed; });
 }
 
 bool IsOperation(int menu, int item) {
@@ -71,10 +79,13 @@ void CheckMenu(const RuleInput& in, const MenuGroup& group, int menu, Diagnostic
         const bool offered = std::any_of(
             group.items.begin(), group.items.end(),
             [&](std::size_t i) { return IsShownItem(in.list[i]) && in.list[i].number == op.item; });
-        if (!offered) {
-            AddWarning(found, group.title,
-                       "has no shown item " + std::to_string(op.item) +
-                           ", with which the program would " + std::string(op.what));
+        if (offered) continue;
+        std::string message = "has no shown item " + std::to_string(op.item) +
+                              ", with which the program would " + std::string(op.what);
+        if (op.needed) {
+            AddError(found, group.title, std::move(message));
+        } else {
+            AddWarning(found, group.title, std::move(message));
         }
     }
 }
@@ -88,9 +99,13 @@ void CheckProgramMenus(const RuleInput& in, Diagnostics& found) {
         CheckMenu(in, group, ++menu, found);
     }
     for (int missing = menu + 1; missing <= kProgramMenus; ++missing) {
-        AddWarning(found, kNoEntry,
-                   "there is no menu " + std::to_string(missing) + "; the program has it for " +
-                       std::string(kMenuPurposes[missing - 1]));
+        std::string message = "there is no menu " + std::to_string(missing) +
+                              "; the program has it for " + std::string(kMenuPurposes[missing - 1]);
+        if (NeedsMenu(missing)) {
+            AddError(found, kNoEntry, std::move(message));
+        } else {
+            AddWarning(found, kNoEntry, std::move(message));
+        }
     }
 }
 
