@@ -1,7 +1,7 @@
 #pragma once
 // The protocol object on COM1 in virtual time, with a line that plays back
-// the fuzzer's bytes as the telephone's. Aborts on a broken invariant so
-// the fuzzer reports it.
+// the fuzzer's bytes as the telephone's, and the checks the link's targets
+// share. Aborts on a broken invariant so the fuzzer reports it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,5 +53,34 @@ private:
     std::unique_ptr<serial::UartDriver> driver_;
     std::unique_ptr<link::PhoneProtocol> phone_;
 };
+
+// The shape of the handset image the painter relies on, whatever came.
+inline void CheckDisplayImage(const link::HandsetDisplay& d) {
+    const auto colour = [](std::uint16_t c) {
+        switch (c) {
+        case 6:
+        case 7:
+        case 0x87:
+        case 4:
+        case 0x84:
+        case 0x0E:
+        case 0x8E:
+        case 2:
+        case 0x82:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (d.NumberLine.size() > 32) FuzzLink::Fail("number line longer than 32");
+    if (d.TextLine.size() != 23) FuzzLink::Fail("text line not 23 long");
+    if (d.PendingPrefix != 0 && (d.PendingPrefix < 0x60 || d.PendingPrefix > 0x9F))
+        FuzzLink::Fail("pending prefix outside 0x60-0x9F");
+    for (std::uint16_t c : d.PlainLamps)
+        if (!colour(c)) FuzzLink::Fail("plain lamp colour");
+    for (std::uint16_t c : d.ColourLamps)
+        if (!colour(c)) FuzzLink::Fail("colour lamp colour");
+    if ((d.NumberLineBlink | d.TextLineBlink) & ~0x80) FuzzLink::Fail("blink word");
+}
 
 }  // namespace etacs::fuzz

@@ -1,13 +1,17 @@
 // Runs a fuzz target without the fuzzer, as part of the test suite: the
-// files named on the command line, then a fixed number of inputs mutated
-// from them by a seeded generator, so every run tests the same inputs.
+// files named on the command line (a folder stands for the files in it, in
+// the order of their names), then a fixed number of inputs mutated from
+// them by a seeded generator, so every run tests the same inputs.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -51,6 +55,26 @@ std::vector<std::uint8_t> Mutate(std::vector<std::uint8_t> input, Generator& g) 
     return input;
 }
 
+// The file, or the files of the folder; false when one cannot be read.
+bool ReadSeeds(const std::filesystem::path& path, std::vector<std::vector<std::uint8_t>>& seeds) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(path, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(path, error))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        if (error) return false;
+        std::sort(files.begin(), files.end());
+    } else {
+        files.push_back(path);
+    }
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return false;
+        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,12 +86,10 @@ int main(int argc, char** argv) {
             rounds = std::atoi(arg.c_str() + 9);
             continue;
         }
-        std::ifstream in(arg, std::ios::binary);
-        if (!in) {
+        if (!ReadSeeds(arg, seeds)) {
             std::fprintf(stderr, "cannot read %s\n", arg.c_str());
             return 2;
         }
-        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (seeds.empty()) seeds.emplace_back();
     for (const auto& s : seeds) LLVMFuzzerTestOneInput(s.data(), s.size());

@@ -1,8 +1,9 @@
 #pragma once
 // What the fuzz targets of the menus and the editor share: a way to report
-// a broken invariant, the input written where a loader can open it, and a
-// PC in virtual time with the display and input started.
+// a broken invariant, the input where a loader can open it, and a PC in
+// virtual time with the display and input started.
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,13 +21,18 @@ namespace etacs::fuzz {
     std::abort();
 }
 
-// One file per process, rewritten for every input.
-inline std::string WriteInput(const char* extension, const std::uint8_t* data, std::size_t size) {
-    const std::string path = "/tmp/etacs_fuzz_" + std::to_string(getpid()) + extension;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) Fail("cannot write the input file");
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+// The input where a loader can open it by name: a file in memory, made once
+// and rewritten for every input. A file on disk made the disk the slowest
+// part of the targets.
+inline const std::string& WriteInput(const std::uint8_t* data, std::size_t size) {
+    static const int fd = memfd_create("etacs-fuzz-input", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ftruncate(fd, 0) != 0) Fail("cannot make the input file");
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0) Fail("cannot write the input file");
+        done += static_cast<std::size_t>(n);
+    }
     return path;
 }
 

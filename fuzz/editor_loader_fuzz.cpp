@@ -76,7 +76,7 @@ void EditPages(etacs::editor::FieldEditor& editor, etacs::platform::Pc& pc,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = etacs::fuzz::WriteInput(".edt", data, size);
+    const std::string& path = etacs::fuzz::WriteInput(data, size);
     etacs::fuzz::ScreenRig rig;
     etacs::platform::Pc& pc = rig.pc;
     etacs::ui::Display& display = rig.display;

@@ -62,7 +62,7 @@ void Exercise(FuzzMenu& menu, etacs::ui::Display& display, const std::uint8_t* d
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = etacs::fuzz::WriteInput(".mnu", data, size);
+    const std::string& path = etacs::fuzz::WriteInput(data, size);
     etacs::fuzz::ScreenRig rig;
     etacs::serial::UartDriver driver{rig.pc};
     FuzzMenu menu{driver, rig.display};

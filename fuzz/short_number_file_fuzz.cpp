@@ -54,12 +54,20 @@ void CheckReceived(const std::uint8_t* data, std::size_t size) {
     data::InitShortNumberTable(table);
     const std::size_t put = data::DecodeShortNumberRecords({data, size}, size, table);
     if (put > size / data::ShortRecordLength(0)) Fail("more records than the bytes hold");
+    const data::ShortNumberEntry blank;
+    // One buffer for all: it holds 199 records of the longest kind.
+    data::ShortNumberRecords again;
     for (const data::ShortNumberEntry& e : table) {
         if (e.Position.size() != 3 || e.Name.size() != 10 || e.Number.size() != 32)
             Fail("an entry lost its fixed lengths");
-        data::ShortNumberRecords again;
+        // The entries no record reached are all alike but for their
+        // position; the first of them stands for the rest.
+        const bool untouched = e.Name == blank.Name && e.Number == blank.Number;
+        if (untouched && &e != &table.front()) continue;
+        const std::size_t at = again.Size();
         if (again.Encode(data::ParseShortNumberLine(data::ShortNumberLine(e))) &&
-            again.Size() != data::ShortRecordLength(again.Data()[2] * 16u + again.Data()[3]))
+            again.Size() - at !=
+                data::ShortRecordLength(again.Data()[at + 2] * 16u + again.Data()[at + 3]))
             Fail("a record of another length than its digits say");
     }
 }

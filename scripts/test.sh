@@ -35,8 +35,10 @@ suite() {
 }
 
 suite "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-suite "sanitizer build" build-sanitize -DCMAKE_BUILD_TYPE=Debug -DETACS_SANITIZE=ON \
-    -DETACS_BUILD_BENCH=OFF
+# With clang, whose address sanitizer also sees a stack variable used after
+# its scope through a lambda's reference, which gcc's does not.
+suite "sanitizer build" build-asan -DCMAKE_BUILD_TYPE=Debug -DETACS_SANITIZE=ON \
+    -DETACS_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++
 
 # The fuzz targets under libFuzzer for a few seconds each; their seed corpus
 # also ran in both suites above.

@@ -1,6 +1,8 @@
 #include "platform/Pc.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace etacs::platform {
 
@@ -39,15 +41,29 @@ void Pc::SetInputSink(InputSink* sink) {
     presenter_.SetInputSink(sink);
 }
 
-void Pc::AddSource(EventSource& source) { sources_.push_back(&source); }
+void Pc::AddSource(EventSource& source) {
+    sources_.push_back(&source);
+    touched_since_service_ = true;
+}
 
 void Pc::RemoveSource(EventSource& source) { std::erase(sources_, &source); }
 
 bool Pc::ServiceAll(std::int64_t now_us) {
     bool active = presenter_.Service(now_us);
     if (input_) input_->Tick(now_us);
-    // A source may remove itself while being serviced; walk a copy.
-    const std::vector<EventSource*> sources = sources_;
+    // A source may remove itself while being serviced; walk a copy, on the
+    // stack for the few sources a PC has, since this runs at every entry.
+    constexpr std::size_t kFew = 8;
+    std::array<EventSource*, kFew> few;
+    std::vector<EventSource*> many;
+    std::span<EventSource* const> sources;
+    if (sources_.size() <= kFew) {
+        std::copy(sources_.begin(), sources_.end(), few.begin());
+        sources = {few.data(), sources_.size()};
+    } else {
+        many = sources_;
+        sources = many;
+    }
     for (EventSource* source : sources) active |= source->Service(now_us);
     if (signals_ && signals_->Service(now_us)) {
         while (const int sig = signals_->TakePending()) HandleSignal(sig);
@@ -56,6 +72,7 @@ bool Pc::ServiceAll(std::int64_t now_us) {
 }
 
 void Pc::NoteActivity() {
+    touched_since_service_ = true;
     quiet_entries_ = 0;
     nested_quiet_entries_ = 0;
 }
@@ -83,7 +100,15 @@ void Pc::Entry() {
     }
     in_entry_ = true;
     const std::int64_t now = clock_.NowUs();
-    bool active = ServiceAll(now);
+    // A polling loop enters many times within one microsecond (always, in
+    // virtual time, until the Pc sleeps): the sources are served once.
+    bool active = false;
+    if (now != serviced_us_ || touched_since_service_ || keyboard_.Room() != serviced_key_room_) {
+        active = ServiceAll(now);
+        serviced_us_ = now;
+        touched_since_service_ = false;
+        serviced_key_room_ = keyboard_.Room();
+    }
     const std::uint32_t tick = BiosTickCount(now);
     if (tick != last_tick_) {
         last_tick_ = tick;
@@ -113,6 +138,8 @@ void Pc::IdleWait(std::int64_t deadline_us) {
 }
 
 void Pc::Delay(std::uint32_t ms) {
+    // A wait begins with a look at everything, changed or not.
+    touched_since_service_ = true;
     const std::int64_t target = clock_.NowUs() + static_cast<std::int64_t>(ms) * 1000;
     for (;;) {
         Entry();

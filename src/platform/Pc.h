@@ -115,6 +115,11 @@ private:
     std::vector<pollfd> poll_fds_;
     bool in_entry_ = false;
     int quiet_entries_ = 0;
+    // What the last service saw: an entry in the same microsecond, with no
+    // port touched and no key taken since, finds nothing new to serve.
+    std::int64_t serviced_us_ = -1;
+    std::size_t serviced_key_room_ = 0;
+    bool touched_since_service_ = true;
     int nested_quiet_entries_ = 0;
     std::uint32_t last_tick_ = 0;
     std::uint64_t shown_version_ = 0;

@@ -16,9 +16,14 @@ ShieldedText ShieldForToml(std::string_view utf8) {
     int line = 1;
     std::size_t at = 0;
     while (at < utf8.size()) {
+        // Sources are mostly ASCII, which passes as it is, a run at a time.
+        const std::size_t run = at;
+        while (at < utf8.size() && static_cast<unsigned char>(utf8[at]) < 0x80)
+            if (utf8[at++] == '\n') ++line;
+        out.text.append(utf8.substr(run, at - run));
+        if (at == utf8.size()) break;
         const std::size_t start = at;
         const char32_t cp = NextCodePoint(utf8, at);
-        if (cp == '\n') ++line;
         if (cp >= kFirst && cp <= kLast) {
             out.text += Utf8(cp + kShift);
             continue;
@@ -39,6 +44,10 @@ std::string UnshieldFromToml(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t at = 0;
     while (at < utf8.size()) {
+        const std::size_t run = at;
+        while (at < utf8.size() && static_cast<unsigned char>(utf8[at]) < 0x80) ++at;
+        out.append(utf8.substr(run, at - run));
+        if (at == utf8.size()) break;
         const std::size_t start = at;
         const char32_t cp = NextCodePoint(utf8, at);
         if (cp != kBrokenUtf8 && cp >= kFirst + kShift && cp <= kLast + kShift) {
