@@ -1,8 +1,9 @@
-// The whole program left alone in the editor with the simulated telephone
-// on COM1 sending its idle display: the CPU it takes (user and system time
-// from /proc) over ten seconds of wall time, as a share of one core. A
-// laptop on battery in the workshop runs it for hours; the budget is under
-// 1 %.
+// The whole program left alone in the editor, first with the simulated
+// telephone built in on COM1, then with etacs-phonesim on a pty behind
+// COM1, each sending its idle display: the CPU it takes over ten seconds of
+// wall time, as a share of one core, and how often it wakes up (from
+// /proc). A laptop on battery in the workshop runs it for
+// hours; the budget is 0.3 % of a core and 20 wake-ups a second.
 //
 // Usage: program_idle_bench [BINARY]   (exits 0 whatever the figure)
 
@@ -13,7 +14,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "PhoneRig.h"
 #include "PtyProgram.h"
 
 namespace {
@@ -22,7 +26,8 @@ using etacs::bench::Clock;
 using etacs::bench::PtyProgram;
 
 constexpr const char* kName = "program_idle_bench";
-constexpr double kBudgetPercent = 1.0;
+constexpr double kBudgetPercent = 0.3;
+constexpr double kBudgetWakeUps = 20.0;
 constexpr std::chrono::seconds kIdle{10};
 
 // utime + stime of `pid` in clock ticks, or -1 when it cannot be read.
@@ -54,14 +59,29 @@ long long OnCpuNs(pid_t pid) {
     return stat >> ns ? ns : -1;
 }
 
-void Run(const std::string& binary) {
-    PtyProgram program(binary, {"/c1"});
+// The voluntary context switches of `pid`: each sleep that ends is one, so
+// over a quiet stretch they count the wake-ups (being put off a busy CPU is
+// not). -1 when they cannot be read.
+long long WakeUps(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    constexpr std::string_view kKey = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(kKey, 0) == 0) return std::stoll(line.substr(kKey.size()));
+    return -1;
+}
+
+void Run(const std::string& binary, const char* line, const std::vector<std::string>& args) {
+    PtyProgram program(binary, args);
     if (!etacs::bench::WaitForFirstPage(program)) {
         std::printf("%s: the editor's first page did not appear\n", kName);
         return;
     }
+    // Left alone: what the start still had to do (the last of the screen,
+    // the port given back) is over before the measurement begins.
+    program.ReadUntilQuiet(etacs::bench::milliseconds(500), etacs::bench::milliseconds(3000));
     const long long ticks_before = CpuTicks(program.Pid());
     const long long ns_before = OnCpuNs(program.Pid());
+    const long long switches_before = WakeUps(program.Pid());
     const auto wall_before = Clock::now();
     // Read all along, as a terminal would, so the program never waits on
     // a full pty.
@@ -69,6 +89,7 @@ void Run(const std::string& binary) {
         program.ReadFor(std::chrono::duration_cast<std::chrono::milliseconds>(kIdle));
     const long long ticks_after = CpuTicks(program.Pid());
     const long long ns_after = OnCpuNs(program.Pid());
+    const long long switches_after = WakeUps(program.Pid());
     const double wall_s = std::chrono::duration<double>(Clock::now() - wall_before).count();
     if (ticks_before < 0 || ticks_after < 0) {
         std::printf("%s: cannot read the program's CPU time from /proc\n", kName);
@@ -78,18 +99,23 @@ void Run(const std::string& binary) {
         static_cast<double>(ticks_after - ticks_before) / static_cast<double>(sysconf(_SC_CLK_TCK));
     const double percent = 100.0 * cpu_s / wall_s;
     std::printf(
-        "%s: idle in the editor with the telephone's display: %.2f %% of one core "
-        "(%.2f s CPU in %.1f s), budget %.0f %%: %s\n",
-        kName, percent, cpu_s, wall_s, kBudgetPercent,
+        "%s: idle in the editor, %s: %.2f %% of one core "
+        "(%.2f s CPU in %.1f s), budget %.1f %%: %s\n",
+        kName, line, percent, cpu_s, wall_s, kBudgetPercent,
         etacs::bench::Verdict(percent, kBudgetPercent));
     if (ns_before >= 0 && ns_after >= 0) {
         const double sched_percent =
             100.0 * static_cast<double>(ns_after - ns_before) / 1e9 / wall_s;
         std::printf(
-            "%s: the same by the scheduler's account: %.3f %% of one core, budget %.0f %%: "
+            "%s: the same by the scheduler's account: %.3f %% of one core, budget %.1f %%: "
             "%s\n",
             kName, sched_percent, kBudgetPercent,
             etacs::bench::Verdict(sched_percent, kBudgetPercent));
+    }
+    if (switches_before >= 0 && switches_after >= 0) {
+        const double wake_ups = static_cast<double>(switches_after - switches_before) / wall_s;
+        std::printf("%s: wake-ups: %.1f a second, budget %.0f: %s\n", kName, wake_ups,
+                    kBudgetWakeUps, etacs::bench::Verdict(wake_ups, kBudgetWakeUps));
     }
     std::printf("%s: written to the terminal while idle: %zu bytes in %.1f s\n", kName, bytes,
                 wall_s);
@@ -100,7 +126,14 @@ void Run(const std::string& binary) {
 
 int main(int argc, char** argv) {
     try {
-        Run(etacs::bench::ProgramPath(argc, argv));
+        const std::string binary = etacs::bench::ProgramPath(argc, argv);
+        Run(binary, "the built-in telephone", {"/c1"});
+        etacs::support::PhonesimProcess sim(ETACS_PHONESIM);
+        if (sim.SlavePath().empty()) {
+            std::printf("%s: etacs-phonesim did not start\n", kName);
+            return 0;
+        }
+        Run(binary, "etacs-phonesim on a pty", {"/c1", "--com1=" + sim.SlavePath()});
     } catch (const std::exception& e) {
         std::printf("%s: %s\n", kName, e.what());
     }

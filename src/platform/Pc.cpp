@@ -12,6 +12,9 @@ namespace {
 constexpr int kQuietEntriesBeforeSleep = 16;
 // While the program is busy, the screen is brought up to date this often.
 constexpr std::int64_t kShowIntervalUs = 30'000;
+// The longest a busy program, which does not let the Pc sleep, goes without
+// its sources being served.
+constexpr std::int64_t kServeAtLeastEveryUs = 1'000;
 // The mouse driver's software interrupt.
 constexpr std::uint8_t kMouseVector = 0x33;
 }  // namespace
@@ -43,7 +46,7 @@ void Pc::SetInputSink(InputSink* sink) {
 
 void Pc::AddSource(EventSource& source) {
     sources_.push_back(&source);
-    touched_since_service_ = true;
+    look_again_ = true;
 }
 
 void Pc::RemoveSource(EventSource& source) { std::erase(sources_, &source); }
@@ -72,7 +75,7 @@ bool Pc::ServiceAll(std::int64_t now_us) {
 }
 
 void Pc::NoteActivity() {
-    touched_since_service_ = true;
+    look_again_ = true;
     quiet_entries_ = 0;
     nested_quiet_entries_ = 0;
 }
@@ -91,6 +94,7 @@ void Pc::NestedEntry() {
     nested_quiet_entries_ = 0;
     const std::int64_t now = clock_.NowUs();
     clock_.WaitUntil(std::max(NextDue(now), now + 1), {});
+    look_again_ = true;
 }
 
 void Pc::Entry() {
@@ -100,14 +104,16 @@ void Pc::Entry() {
     }
     in_entry_ = true;
     const std::int64_t now = clock_.NowUs();
-    // A polling loop enters many times within one microsecond (always, in
-    // virtual time, until the Pc sleeps): the sources are served once.
+    // A polling loop enters many times between two sleeps, and serving the
+    // sources costs system calls (a read of every line and the terminal):
+    // they are served again only when something may have changed for them.
     bool active = false;
-    if (now != serviced_us_ || touched_since_service_ || keyboard_.Room() != serviced_key_room_) {
+    if (look_again_ || keyboard_.Room() != serviced_key_room_ ||
+        now - serviced_us_ >= kServeAtLeastEveryUs) {
         active = ServiceAll(now);
-        serviced_us_ = now;
-        touched_since_service_ = false;
+        look_again_ = false;
         serviced_key_room_ = keyboard_.Room();
+        serviced_us_ = now;
     }
     const std::uint32_t tick = BiosTickCount(now);
     if (tick != last_tick_) {
@@ -135,11 +141,12 @@ void Pc::IdleWait(std::int64_t deadline_us) {
     for (EventSource* source : sources_) source->AddPollFds(poll_fds_);
     if (signals_) signals_->AddPollFds(poll_fds_);
     clock_.WaitUntil(deadline, poll_fds_);
+    look_again_ = true;
 }
 
 void Pc::Delay(std::uint32_t ms) {
     // A wait begins with a look at everything, changed or not.
-    touched_since_service_ = true;
+    look_again_ = true;
     const std::int64_t target = clock_.NowUs() + static_cast<std::int64_t>(ms) * 1000;
     for (;;) {
         Entry();
@@ -153,6 +160,7 @@ void Pc::Delay(std::uint32_t ms) {
             // Called from inside an entry: nothing else may run, so only
             // the clock can move.
             clock_.WaitUntil(target, {});
+            look_again_ = true;
         }
     }
 }

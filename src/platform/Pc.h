@@ -115,11 +115,12 @@ private:
     std::vector<pollfd> poll_fds_;
     bool in_entry_ = false;
     int quiet_entries_ = 0;
-    // What the last service saw: an entry in the same microsecond, with no
-    // port touched and no key taken since, finds nothing new to serve.
-    std::int64_t serviced_us_ = -1;
+    // Since the last service: whether the program touched a port or the Pc
+    // waited (either may have changed what a source has to do), and the
+    // room in the key buffer and the time then.
+    bool look_again_ = true;
     std::size_t serviced_key_room_ = 0;
-    bool touched_since_service_ = true;
+    std::int64_t serviced_us_ = 0;
     int nested_quiet_entries_ = 0;
     std::uint32_t last_tick_ = 0;
     std::uint64_t shown_version_ = 0;

@@ -61,9 +61,6 @@ public:
     virtual void Configure(const LineSettings& settings) = 0;
     virtual void SetModemOutputs(ModemOutputs outputs) = 0;
     virtual ModemInputs GetModemInputs() = 0;
-    // False for a line whose modem inputs change only when it is serviced
-    // (in process): nothing to watch for between two services.
-    virtual bool ModemInputsNeedPolling() const { return true; }
     // A character has been completely shifted out at now_us.
     virtual void Transmit(std::uint8_t byte, std::int64_t now_us) = 0;
     // The oldest character that has completely arrived by now_us, if any.

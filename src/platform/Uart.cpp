@@ -125,7 +125,7 @@ std::uint8_t Uart::ReadLsr() {
 }
 
 std::uint8_t Uart::ReadMsr() {
-    PollModemInputs(now_us_);
+    PollModemInputs();
     const std::uint8_t value = msr_inputs_ | msr_deltas_;
     msr_deltas_ = 0;
     return value;
@@ -187,7 +187,7 @@ void Uart::WriteMcr(std::uint8_t value) {
     if (Loopback()) {
         SetModemInputBits(LoopbackInputs(mcr_));
     } else if (was_loopback) {
-        PollModemInputs(now_us_);  // the cable's lines again
+        PollModemInputs();  // the cable's lines again
     }
     SendModemOutputs();
 }

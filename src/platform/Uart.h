@@ -50,7 +50,7 @@ private:
     };
 
     bool Touch(std::int64_t now_us);
-    bool OpenLine(std::int64_t now_us);
+    bool OpenLine();
     void CloseLine();
     std::uint8_t ReadRegister(std::uint16_t offset);
     void WriteRegister(std::uint16_t offset, std::uint8_t value);
@@ -74,7 +74,7 @@ private:
     void LoadHeadErrors();
     void ClearReceiveFifo();
     void ClearTransmitFifo();
-    void PollModemInputs(std::int64_t now_us);
+    void PollModemInputs();
     void SetModemInputBits(std::uint8_t bits);
     void SendSettings();
     void SendModemOutputs();
@@ -140,7 +140,6 @@ private:
     bool thre_pending_ = false;
     bool irq_level_ = false;
     bool visible_ = false;  // something the program could notice since Service began
-    std::int64_t last_modem_poll_us_ = 0;
     std::optional<LineSettings> sent_settings_;
     std::optional<ModemOutputs> sent_outputs_;
 };

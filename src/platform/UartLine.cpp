@@ -18,8 +18,6 @@ constexpr std::int64_t kReleaseAfterUs = 200'000;
 // An absent port looks again only after the program has left it alone this
 // long: a technician plugging the cable in and trying again, not every poll.
 constexpr std::int64_t kRetryAbsentAfterUs = 1'000'000;
-// Modem lines of a host tty cannot be waited for; they are read this often.
-constexpr std::int64_t kModemPollUs = 10'000;
 }  // namespace
 
 bool Uart::Touch(std::int64_t now_us) {
@@ -43,7 +41,7 @@ bool Uart::Touch(std::int64_t now_us) {
         if (!ReadyToRelease()) {
             if (now_us < retry_lost_us_) return true;
             retry_lost_us_ = now_us + kRetryAbsentAfterUs;
-            if (!OpenLine(now_us)) state_ = LineState::Lost;
+            if (!OpenLine()) state_ = LineState::Lost;
             return true;
         }
         break;
@@ -53,11 +51,11 @@ bool Uart::Touch(std::int64_t now_us) {
     default:
         break;
     }
-    return OpenLine(now_us);
+    return OpenLine();
 }
 
 // Pre: the line is not open.
-bool Uart::OpenLine(std::int64_t now_us) {
+bool Uart::OpenLine() {
     const bool reopening = state_ == LineState::Released || state_ == LineState::Lost;
     if (!line_.Open()) {
         state_ = LineState::Absent;
@@ -70,7 +68,7 @@ bool Uart::OpenLine(std::int64_t now_us) {
     SendSettings();
     SendModemOutputs();
     rx_poll_us_ = kNever;
-    PollModemInputs(now_us);
+    PollModemInputs();
     // A chip fresh from reset has seen no change yet; one whose line was only
     // given back did see what changed meanwhile.
     if (!reopening) msr_deltas_ = 0;
@@ -104,10 +102,6 @@ std::int64_t Uart::NextDueUs() const {
     std::int64_t due = std::min({TransmitDueUs(), rx_poll_us_, TimeoutDueUs()});
     if (state_ != LineState::Open) return due;
     if (ReadyToRelease()) due = std::min(due, last_access_us_ + kReleaseAfterUs);
-    // Only a program that asked for modem status interrupts needs a wake-up
-    // for them; one that polls MSR reads the lines at each read.
-    if ((ier_ & ier::kModem) && !Loopback() && line_.ModemInputsNeedPolling())
-        due = std::min(due, last_modem_poll_us_ + kModemPollUs);
     // A line whose next character is overdue is waiting for the receiver's
     // pacing, which rx_poll_us_ already covers.
     const std::int64_t line_due = line_.NextDueUs();
@@ -121,7 +115,11 @@ bool Uart::Service(std::int64_t now_us) {
     if (!ChipRuns()) return false;
     Advance(now_us);
     if (state_ == LineState::Open) {
-        if (now_us - last_modem_poll_us_ >= kModemPollUs) PollModemInputs(now_us);
+        // Modem lines cannot be waited for, and a wake-up only for them costs
+        // more than they are worth: a program polling MSR reads them at each
+        // read, one that asked for their interrupt at each wake-up it has
+        // anyway (the clock tick at the latest).
+        if ((ier_ & ier::kModem) && !Loopback()) PollModemInputs();
         if (ReadyToRelease() && now_us - last_access_us_ >= kReleaseAfterUs) CloseLine();
     }
     UpdateInterrupt();
@@ -238,8 +236,7 @@ void Uart::ClearTransmitFifo() {
     tsr_busy_ = false;
 }
 
-void Uart::PollModemInputs(std::int64_t now_us) {
-    last_modem_poll_us_ = now_us;
+void Uart::PollModemInputs() {
     if (Loopback() || state_ != LineState::Open) return;
     const ModemInputs in = line_.GetModemInputs();
     std::uint8_t bits = 0;

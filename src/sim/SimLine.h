@@ -43,8 +43,6 @@ public:
     void SetModemOutputs(platform::ModemOutputs) override {}
     // CTS, DSR and DCD while open: the cable's loop-backs.
     platform::ModemInputs GetModemInputs() override;
-    // The simulated cable's lines never change by themselves.
-    bool ModemInputsNeedPolling() const override { return false; }
     void Transmit(std::uint8_t byte, std::int64_t now_us) override;
     // Only a byte whose last bit is on the line by now_us.
     std::optional<platform::LineChar> Receive(std::int64_t now_us,

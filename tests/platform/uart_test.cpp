@@ -447,9 +447,9 @@ TEST(Uart, ModemInputChangesSetDeltaBits) {
         r.line.inputs = c.before;
         r.Out(kIer, 0x08);
         r.Out(kMcr, 0x08);
-        EXPECT_EQ(r.uart.NextDueUs(), r.Now() + 10'000) << "a tty's lines are read this often";
+        EXPECT_EQ(r.uart.NextDueUs(), kNever) << "no wake-up for the modem lines alone";
         r.line.inputs = c.after;
-        r.RunFor(10'000);
+        r.RunFor(10'000);  // a wake-up for anything else reads them
         const bool delta = c.msr & 0x0F;
         EXPECT_EQ(r.In(kIir), delta ? 0x00 : 0x01) << int(c.msr);
         EXPECT_EQ(r.IrqRequested(), delta);

@@ -20,8 +20,6 @@ public:
     void Configure(const platform::LineSettings& s) override { settings.push_back(s); }
     void SetModemOutputs(platform::ModemOutputs o) override { outputs = o; }
     platform::ModemInputs GetModemInputs() override { return {}; }
-    // Its modem inputs never change.
-    bool ModemInputsNeedPolling() const override { return false; }
     void Transmit(std::uint8_t byte, std::int64_t) override {
         sent.push_back(byte);
         if (on_byte) on_byte(byte);
