@@ -107,6 +107,8 @@ bool ServiceApp::HandsetKey(std::uint8_t ch, bool& mode) {
 }
 
 void ServiceApp::RunHandsetWindow() {
+    // The telephone is still owed the end of the last exchange.
+    FinishPause();
     ui::HotZoneList zones;
     dialogs_.AddHandsetZones(zones, true);
     Input->HideTextCursor();

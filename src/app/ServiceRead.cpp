@@ -44,14 +44,12 @@ ServiceApp::FrameOutcome ServiceApp::RunTestModeFrame(
         return {};
     }
     if (!ChangeLinkSpeed(baud)) {
-        EndTestMode();
-        SetPortSpeed(kRestBaud);
+        EndTestMode(kRestBaud);
         ShowError(ui::error::kSpeedNotChanged);
         return {};
     }
     const std::uint16_t failure = transfers();
-    EndTestMode();
-    SetPortSpeed(kRestBaud);
+    EndTestMode(kRestBaud);
     if (failure != 0 && show_failure) ShowError(failure);
     return {true, failure};
 }

@@ -15,6 +15,7 @@ PhoneLink::~PhoneLink() {
 }
 
 bool PhoneLink::OpenPort(std::uint16_t port, std::uint32_t baud) {
+    FinishPause();
     if (port_) ClosePort();
     // The program asks for COM1 and COM2; the driver's table has COM1-COM8,
     // and any other number has no UART.
@@ -35,6 +36,7 @@ bool PhoneLink::OpenPort(std::uint16_t port, std::uint32_t baud) {
 }
 
 void PhoneLink::ClosePort() {
+    FinishPause();
     if (!port_) return;
     // FIFO off whatever the UART is: FCR 0x01 then 0x00.
     if (const std::uint16_t base = port_->BaseAddress()) driver_.SetFifo(base, false, 0);
@@ -42,6 +44,7 @@ void PhoneLink::ClosePort() {
 }
 
 void PhoneLink::SendByte(std::uint8_t b) {
+    FinishPause();
     if (port_) port_->PutChar(b);
 }
 
@@ -52,7 +55,34 @@ bool PhoneLink::ReceiveByte(std::uint8_t& b) {
 }
 
 void PhoneLink::SetPortSpeed(std::uint32_t baud) {
+    FinishPause();
     if (port_) port_->SetSpeed(baud);
+}
+
+void PhoneLink::DeferPause(std::int64_t until_us, std::optional<std::uint32_t> baud_after) {
+    FinishPause();
+    pause_.until_us = until_us;
+    pause_.baud_after = baud_after;
+    pause_.pending = true;
+    driver_.Machine().AddSource(pause_);
+}
+
+void PhoneLink::FinishPause() {
+    // Each entry services the pause, which ends itself when due; the idle
+    // wait in between sleeps until then.
+    while (pause_.pending) driver_.Machine().Ticks();
+}
+
+bool PhoneLink::Pause::Service(std::int64_t now_us) {
+    if (!pending || now_us < until_us) return false;
+    link.EndPause();
+    return true;
+}
+
+void PhoneLink::EndPause() {
+    pause_.pending = false;
+    driver_.Machine().RemoveSource(pause_);
+    if (pause_.baud_after && port_) port_->SetSpeed(*pause_.baud_after);
 }
 
 }  // namespace etacs::link

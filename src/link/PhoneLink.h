@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "platform/EventSource.h"
 #include "serial/ComPort.h"
 #include "serial/UartDriver.h"
 
@@ -27,9 +29,20 @@ public:
     // A byte that does not fit into a full transmit buffer is lost.
     void SendByte(std::uint8_t b);
     // False when no port is open or nothing is waiting. Line errors and
-    // lost bytes reported with the byte are not passed on.
+    // lost bytes reported with the byte are not passed on. Takes what comes
+    // during a pause too, as a wait that polls the handset would.
     bool ReceiveByte(std::uint8_t& b);
     void SetPortSpeed(std::uint32_t baud);
+
+    // A pause the telephone is owed before the link is used again, which
+    // ends at until_us with the port set to baud_after, if given. It runs
+    // on the clock while the program goes on; whatever uses the link next
+    // (a byte sent, a speed set, the port opened or closed) first waits for
+    // what remains of it.
+    void DeferPause(std::int64_t until_us, std::optional<std::uint32_t> baud_after);
+    // Waits for what remains of a deferred pause, if any.
+    void FinishPause();
+    bool PausePending() const { return pause_.pending; }
 
     serial::ComPort* Port() const { return port_.get(); }
 
@@ -37,7 +50,21 @@ protected:
     serial::UartDriver& driver_;
 
 private:
+    // The deferred pause as a source of the PC's idle loop, so that it ends
+    // on time however the program waits meanwhile.
+    struct Pause final : platform::EventSource {
+        explicit Pause(PhoneLink& link) : link(link) {}
+        std::int64_t NextDueUs() const override { return pending ? until_us : platform::kNever; }
+        bool Service(std::int64_t now_us) override;
+        PhoneLink& link;
+        bool pending = false;
+        std::int64_t until_us = 0;
+        std::optional<std::uint32_t> baud_after;
+    };
+    void EndPause();
+
     std::unique_ptr<serial::ComPort> port_;
+    Pause pause_{*this};
 };
 
 }  // namespace etacs::link

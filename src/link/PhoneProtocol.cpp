@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/Clock.h"
+#include "platform/Pc.h"
+
 namespace etacs::link {
 
 namespace {
@@ -87,6 +90,7 @@ void PhoneProtocol::Drain() {
 }
 
 bool PhoneProtocol::EnterTestMode() {
+    FinishPause();
     Drain();
     for (int i = 0; i < 3; ++i) SendByte(kTestModeRequest);
     for (std::uint16_t pass = 1; pass < kTestModePasses; ++pass) {
@@ -301,22 +305,25 @@ std::uint16_t PhoneProtocol::WriteArea() {
     return result;
 }
 
-void PhoneProtocol::LeaveTestMode(const std::uint8_t* keys, std::size_t count) {
+void PhoneProtocol::LeaveTestMode(const std::uint8_t* keys, std::size_t count,
+                                  std::optional<std::uint32_t> rest_baud) {
     Drain();
     PumpTicks(kSettleTicks);
     SendByte(kEndOfBlock);
     PumpTicks(kSettleTicks);
     for (std::size_t i = 0; i < count; ++i) SendByte(keys[i]);
-    PumpTicks(kLeaveTicks);
+    // The telephone needs the pause, not the user: the result can show now.
+    platform::Pc& pc = driver_.Machine();
+    DeferPause(platform::NextTickUs(pc.Time().NowUs(), kLeaveTicks), rest_baud);
 }
 
-void PhoneProtocol::EndTestMode() {
+void PhoneProtocol::EndTestMode(std::optional<std::uint32_t> rest_baud) {
     constexpr std::uint8_t kLeave[] = {kClearKey, kLeaveCommand};
-    LeaveTestMode(kLeave, std::size(kLeave));
+    LeaveTestMode(kLeave, std::size(kLeave), rest_baud);
 }
 
 void PhoneProtocol::EndTestModeByKeys() {
-    LeaveTestMode(kLeaveKeys, std::size(kLeaveKeys));
+    LeaveTestMode(kLeaveKeys, std::size(kLeaveKeys), std::nullopt);
 }
 
 }  // namespace etacs::link

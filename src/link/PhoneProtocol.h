@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "link/HandsetDisplay.h"
 
@@ -60,7 +61,10 @@ public:
     // set; AreaBuffer holds AreaCount bytes. Area 0 is cut into one frame per
     // short-number record, each record's length taken from its bytes 2 and 3.
     std::uint16_t WriteArea();
-    void EndTestMode();
+    // Both leave the test mode and return before its closing pause, which
+    // the link owes the telephone from then on (see DeferPause); the port
+    // goes to rest_baud after it, if given.
+    void EndTestMode(std::optional<std::uint32_t> rest_baud = std::nullopt);
     // Leaves the test mode of a telephone of another type.
     void EndTestModeByKeys();
 
@@ -98,7 +102,8 @@ private:
     bool StartTransfer(std::uint8_t command);
     bool ReceiveFrame();
     bool SendFrame();
-    void LeaveTestMode(const std::uint8_t* keys, std::size_t count);
+    void LeaveTestMode(const std::uint8_t* keys, std::size_t count,
+                       std::optional<std::uint32_t> rest_baud);
     std::uint16_t TickWord();
     bool Nibbles() const { return NibbleMode == 1; }
 };

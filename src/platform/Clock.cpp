@@ -31,10 +31,11 @@ std::uint32_t BiosTickCount(std::int64_t now_us) {
     return static_cast<std::uint32_t>(in_day * kTicksPerDay / kUsPerDay);
 }
 
-std::int64_t NextTickUs(std::int64_t now_us) {
+std::int64_t NextTickUs(std::int64_t now_us, std::uint32_t changes) {
     const std::int64_t day_start = now_us - now_us % kUsPerDay;
-    const std::int64_t next_tick = static_cast<std::int64_t>(BiosTickCount(now_us)) + 1;
-    // ceil(next_tick * day / ticks): the first microsecond of the next tick
+    const std::int64_t next_tick = static_cast<std::int64_t>(BiosTickCount(now_us)) + changes;
+    // ceil(next_tick * day / ticks): the first microsecond of that tick, in
+    // the next day once past its last
     return day_start + (next_tick * kUsPerDay + kTicksPerDay - 1) / kTicksPerDay;
 }
 

@@ -22,8 +22,10 @@ struct Date {
 
 // BIOS tick count (0040:006C) at a clock time counted from a local midnight.
 std::uint32_t BiosTickCount(std::int64_t now_us);
-// The first clock time after now_us at which the tick count changes.
-std::int64_t NextTickUs(std::int64_t now_us);
+// The first clock time after now_us at which the tick count changes, or
+// has changed `changes` times (midnight, where the count starts again at 0,
+// is one change).
+std::int64_t NextTickUs(std::int64_t now_us, std::uint32_t changes = 1);
 
 class Clock {
 public:

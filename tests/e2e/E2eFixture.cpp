@@ -103,8 +103,10 @@ int E2eTest::RunProgram() {
     {
         auto make_line = [this]() -> std::unique_ptr<platform::SerialLine> {
             auto line = std::make_unique<sim::SimLine>(memory, faults);
-            line->Phone().SetTrace([this](bool pc_sent, std::uint8_t byte, std::int64_t) {
-                if (pc_sent) from_pc.push_back(byte);
+            line->Phone().SetTrace([this](bool pc_sent, std::uint8_t byte, std::int64_t at_us) {
+                if (!pc_sent) return;
+                from_pc.push_back(byte);
+                from_pc_us.push_back(at_us);
             });
             com1 = line.get();
             return line;

@@ -94,6 +94,7 @@ protected:
     sim::SimLine* com1 = nullptr;       // while the program runs
     sim::Memory memory_after;           // when the run has ended
     std::vector<std::uint8_t> from_pc;  // every byte the telephone heard
+    std::vector<std::int64_t> from_pc_us;  // and when each had come
     platform::VirtualClock clock{9LL * 3600 * 1'000'000};
     platform::HeadlessPresenter presenter;
     std::unique_ptr<platform::Pc> pc;

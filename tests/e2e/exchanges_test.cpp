@@ -23,6 +23,18 @@ protected:
     }
     // Both ends of the cable back at the resting speed.
     bool AtRest() { return com1 && com1->PcBaud() == 600 && com1->Phone().Baud() == 600; }
+    // The closing pause of test mode, 45 ticks: the result shows before it,
+    // the port rests after it, with the program left alone meanwhile.
+    static constexpr std::int64_t kClosingPauseMs = 2500;
+    // The editor again after an exchange: a look at once, then leave once
+    // the pause is over, both ends at rest by then.
+    void ThenEditorAtRest(std::function<void()> look, std::string what = {}) {
+        script->When("CUSTOMER DATA", look);
+        script->After(kClosingPauseMs, [this, what] {
+            EXPECT_TRUE(AtRest()) << what;
+            AltKey('X');
+        });
+    }
 
     void Read() { Key(0, kF2); }
     void Compare() { Key(0, kF4); }
@@ -42,12 +54,16 @@ protected:
 TEST_F(ExchangesTest, AReadMakesTheImageTheTelephonesAndACompareThenMatches) {
     Start({"/c1"});
     data::DataImage read;
+    bool shown_before_the_pause = false;
     bool rest_after_read = false;
     bool customer = false, country = false;
     script->When("CUSTOMER DATA", [&] { Read(); });
     script->When("Reading ", [] {});
     script->When("CUSTOMER DATA", [&] {
         read = App().Image;
+        shown_before_the_pause = App().PausePending() && com1->PcBaud() == 9600;
+    });
+    script->After(kClosingPauseMs, [&] {
         rest_after_read = AtRest();
         Compare();
     });
@@ -67,9 +83,63 @@ TEST_F(ExchangesTest, AReadMakesTheImageTheTelephonesAndACompareThenMatches) {
         expected[0] = static_cast<std::uint8_t>(k);
         EXPECT_EQ(read.CountryData[k], expected) << k;
     }
+    EXPECT_TRUE(shown_before_the_pause);
     EXPECT_TRUE(rest_after_read);
     EXPECT_TRUE(customer);
     EXPECT_TRUE(country);
+}
+
+// When the result shows, the telephone is still owed the closing pause of
+// test mode: whatever uses the link next waits for what remains of it, so
+// the bytes go out as they would after a full pause, and the program's end
+// waits for it too.
+TEST_F(ExchangesTest, TheResultShowsAtOnceAndWhatComesNextWaitsForTheClosingPause) {
+    constexpr std::uint8_t kLeave = 0x63, kTestModeRequest = 0xDF;
+    // 45 tick changes: 44 to 45 tick periods of 54.9 ms, less the time the
+    // leave command itself takes on the line at 9600 baud.
+    constexpr std::int64_t kPauseAtLeastUs = 44 * 54'925 - 2'000;
+    constexpr std::int64_t kPauseAtMostUs = 45 * 54'925 + 20'000;
+    struct Case {
+        const char* what;
+        bool then_compare;  // or the end of the program
+    };
+    for (const Case& c : {Case{"a compare next", true}, Case{"the end next", false}}) {
+        from_pc.clear();
+        from_pc_us.clear();
+        Start({"/c1"});
+        std::int64_t shown_us = -1;
+        std::size_t leave_at = 0;
+        script->When("CUSTOMER DATA", [&] { Read(); });
+        script->When("Reading ", [] {});
+        script->When("CUSTOMER DATA", [&] {
+            shown_us = clock.NowUs();
+            leave_at = from_pc.size();
+            if (c.then_compare)
+                Compare();
+            else
+                AltKey('X');
+        });
+        if (c.then_compare) {
+            script->When("Press Any Key", [&] { Keys(" "); });
+            ThenEditorAtRest([] {}, c.what);
+        }
+        EXPECT_EQ(RunProgram(), 0) << c.what;
+        ASSERT_GT(leave_at, 0u) << c.what;
+        ASSERT_EQ(from_pc[leave_at - 1], kLeave) << c.what << ": the read's last byte";
+        const std::int64_t left_us = from_pc_us[leave_at - 1];
+        // The script looks every 20 ms and acts 100 ms after it saw.
+        EXPECT_LT(shown_us - left_us, 200'000) << c.what << ": the result waited";
+        if (c.then_compare) {
+            ASSERT_GT(from_pc.size(), leave_at) << c.what;
+            EXPECT_EQ(from_pc[leave_at], kTestModeRequest) << c.what;
+            const std::int64_t next_us = from_pc_us[leave_at];
+            EXPECT_GE(next_us - left_us, kPauseAtLeastUs) << c.what;
+            EXPECT_LE(next_us - left_us, kPauseAtMostUs) << c.what;
+        } else {
+            EXPECT_EQ(from_pc.size(), leave_at) << c.what;
+            EXPECT_GE(clock.NowUs() - left_us, kPauseAtLeastUs) << c.what << ": ended early";
+        }
+    }
 }
 
 TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
@@ -105,7 +175,7 @@ TEST_F(ExchangesTest, ProgrammingMakesTheTelephoneTheImageSendingOnlyTheRecordsI
     });
     Confirmed();
     script->When("Writing Country Data 2", [&] { box = Shown("to the mobile telephone."); });
-    ThenEditor([&] { EXPECT_TRUE(AtRest()); });
+    ThenEditorAtRest([] {});
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(box);
     ASSERT_TRUE(image.CountryRecordInUse(0) && image.CountryRecordInUse(1));
@@ -186,10 +256,7 @@ TEST_F(ExchangesTest, AReadIsAllOrNothing) {
             reported = Shown("WORKING");  // over the reading box
             Keys(" ");
         });
-        ThenEditor([&] {
-            after = App().Image;
-            EXPECT_TRUE(AtRest()) << c.what;
-        });
+        ThenEditorAtRest([&] { after = App().Image; }, c.what);
         EXPECT_EQ(RunProgram(), 0) << c.what;
         EXPECT_TRUE(reported) << c.what;
         EXPECT_EQ(after.CustomerData, before.CustomerData) << c.what;
@@ -362,8 +429,8 @@ TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
                 results = Shown(" match") || Shown(" failed") || Shown("Dec. :");
                 Keys(" ");
             });
-            script->When("CUSTOMER DATA", [&] {
-                after = App().Image;
+            script->When("CUSTOMER DATA", [&] { after = App().Image; });
+            script->After(kClosingPauseMs, [&] {
                 rest = AtRest();
                 AltKey('X');
             });

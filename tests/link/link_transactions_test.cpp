@@ -95,6 +95,8 @@ TEST_F(LinkTransactionsTest, AnotherTypeIsLeftByItsKeys) {
     EXPECT_NE(type, kSupportedPhoneType);
     EXPECT_NE(type, kUnknownPhoneType);
     Phone().EndTestModeByKeys();
+    EXPECT_TRUE(Phone().PausePending()) << "returns before the closing pause";
+    Phone().FinishPause();
     EXPECT_FALSE(Telephone().InTestMode());
 }
 
@@ -326,7 +328,9 @@ TEST_P(FaultTable, EndsTheExchangeWithItsError) {
     Start(GetParam().faults);
     EXPECT_EQ(Exchange(), GetParam().error);
     EXPECT_EQ(PcBaud(), 600u);
-    // Once the PC knew it was in test mode, it was taken out again.
+    // Once the PC knew it was in test mode, it was taken out again, by the
+    // end of the closing pause.
+    Phone().FinishPause();
     if (GetParam().error != 1) {
         EXPECT_FALSE(Telephone().InTestMode());
     }
