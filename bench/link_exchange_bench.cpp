@@ -1,8 +1,11 @@
 // The service exchanges the program runs - read, program, compare - over a
-// pty, in real time, against etacs-phonesim: each one's wall time beside
-// the time its own waits and byte times need (the same exchange in virtual
-// time against the simulated telephone in process, where nothing else
-// costs time). The goal is a ratio of 1.02 or less.
+// pty, in real time, against etacs-phonesim: each one's time on the wire
+// (until test mode's closing pause is over) beside the time its own waits
+// and byte times need (the same exchange in virtual time against the
+// simulated telephone in process, where nothing else costs time), whose
+// goal is a ratio of 1.02 or less; and the time until its result shows,
+// which no longer waits for the closing pause, beside the time on the wire,
+// which is when the result showed before.
 
 #include <benchmark/benchmark.h>
 
@@ -42,22 +45,28 @@ const std::array<Operation, 3> kOperations = {{
 }};
 
 using Seconds = std::array<double, kOperations.size()>;
+struct Times {
+    Seconds wire{};    // until the closing pause is over
+    Seconds result{};  // until the operation returned with its result shown
+};
 
-// The operations one after the other on a powered, idle telephone; each
-// one's duration by now_s, or nothing when one of them showed an error.
-bool RunAll(ServiceRig& rig, const std::function<double()>& now_s, Seconds& took) {
+// The operations one after the other on a powered, idle telephone, each by
+// now_s; false when one of them showed an error.
+bool RunAll(ServiceRig& rig, const std::function<double()>& now_s, Times& took) {
     if (!rig.Opened()) return false;
     rig.Machine().Delay(500);
     for (std::size_t i = 0; i < kOperations.size(); ++i) {
         const double t0 = now_s();
         kOperations[i].run(rig.App());
-        took[i] = now_s() - t0;
+        took.result[i] = now_s() - t0;
+        rig.App().FinishPause();
+        took.wire[i] = now_s() - t0;
         if (rig.SawError()) return false;
     }
     return true;
 }
 
-bool LowerBounds(Seconds& took) {
+bool LowerBounds(Times& took) {
     etacs::platform::VirtualClock clock{10LL * 3600 * 1'000'000};
     etacs::sim::SimLine line;
     ServiceRig rig(clock, line);
@@ -66,12 +75,12 @@ bool LowerBounds(Seconds& took) {
 }
 
 void BM_ServiceExchangesOverPty(benchmark::State& state) {
-    Seconds lower{};
+    Times lower;
     if (!LowerBounds(lower)) {
         state.SkipWithError("an exchange failed against the simulated telephone");
         return;
     }
-    Seconds total{};
+    Times total;
     int runs = 0;
     for (auto _ : state) {
         etacs::support::PhonesimProcess sim(ETACS_PHONESIM);
@@ -82,7 +91,7 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
         etacs::platform::RealClock clock;
         etacs::platform::HostSerialLine line(sim.SlavePath());
         ServiceRig rig(clock, line);
-        Seconds took{};
+        Times took;
         const auto now_s = [] {
             return std::chrono::duration<double>(
                        std::chrono::steady_clock::now().time_since_epoch())
@@ -93,21 +102,27 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
             return;
         }
         double sum = 0;
-        for (std::size_t i = 0; i < took.size(); ++i) {
-            total[i] += took[i];
-            sum += took[i];
+        for (std::size_t i = 0; i < kOperations.size(); ++i) {
+            total.wire[i] += took.wire[i];
+            total.result[i] += took.result[i];
+            sum += took.wire[i];
         }
         state.SetIterationTime(sum);
         ++runs;
     }
     for (std::size_t i = 0; i < kOperations.size(); ++i) {
-        const double wall = total[i] / runs;
+        const double wire = total.wire[i] / runs;
+        const double result = total.result[i] / runs;
         const std::string name = kOperations[i].name;
-        state.counters[name + "_wall_s"] = wall;
-        state.counters[name + "_lower_bound_s"] = lower[i];
-        state.counters[name + "_ratio"] = wall / lower[i];
-        std::printf("%-8s over a pty: %.3f s wall, %.3f s lower bound, ratio %.3f\n",
-                    kOperations[i].name, wall, lower[i], wall / lower[i]);
+        state.counters[name + "_wire_s"] = wire;
+        state.counters[name + "_lower_bound_s"] = lower.wire[i];
+        state.counters[name + "_ratio"] = wire / lower.wire[i];
+        state.counters[name + "_result_s"] = result;
+        std::printf("%-8s over a pty: %.3f s on the wire, %.3f s lower bound, ratio %.3f; "
+                    "result shown after %.3f s, %.2f of the time on the wire it waited for "
+                    "before\n",
+                    kOperations[i].name, wire, lower.wire[i], wire / lower.wire[i], result,
+                    result / wire);
     }
 }
 
