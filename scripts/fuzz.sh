@@ -101,16 +101,27 @@ run_fuzzer() {
 
 is_hash_name() { [[ $(basename "$1") =~ ^[0-9a-f]{40}$ ]]; }
 
+# Every target at once, each on a core of its own where there are enough:
+# a few seconds in all, not a few seconds a target.
 short_mode() {
-    local failed=()
+    local failed=() pids=() t
     for t in "${selected[@]}"; do
         local work=build-fuzz/findings/$t
         mkdir -p "$work/corpus"
         cp -n fuzz/corpus/"$t"/* "$work/corpus/" 2>/dev/null || true
-        echo "fuzzing $t for ${seconds}s"
-        if ! run_fuzzer "$t" -max_total_time="$seconds" -print_final_stats=0 \
-            -artifact_prefix="$work/" "$work/corpus" 2>&1 | tail -n 2; then
+        run_fuzzer "$t" -max_total_time="$seconds" -print_final_stats=0 \
+            -artifact_prefix="$work/" "$work/corpus" >"$work/run.log" 2>&1 &
+        pids+=($!)
+    done
+    echo "fuzzing ${selected[*]} for ${seconds}s, side by side"
+    local i
+    for i in "${!selected[@]}"; do
+        t=${selected[$i]}
+        if wait "${pids[$i]}"; then
+            echo "$t: $(grep -E '^Done [0-9]+ runs' build-fuzz/findings/"$t"/run.log | tail -n 1)"
+        else
             failed+=("$t")
+            tail -n 30 build-fuzz/findings/"$t"/run.log >&2
         fi
     done
     if ((${#failed[@]} > 0)); then

@@ -37,7 +37,7 @@ make_package() {
     local start=$SECONDS
     "$CMAKE" "${configure[@]}" >"$WORK/configure.log" 2>&1 ||
         fail "configure failed: $(tail -n 20 "$WORK/configure.log")"
-    "$CMAKE" --build "$BUILD" -j"$(nproc)" >"$WORK/build.log" 2>&1 ||
+    "$CMAKE" --build "$BUILD" -j"$(( ($(nproc) + 1) / 2 ))" >"$WORK/build.log" 2>&1 ||
         fail "build failed: $(grep -m 20 -E 'error|Error' "$WORK/build.log")"
     (cd "$BUILD" && "$CPACK" -G DEB) >"$WORK/cpack.log" 2>&1 ||
         fail "cpack failed: $(tail -n 20 "$WORK/cpack.log")"

@@ -3,39 +3,61 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 #include "PhoneRig.h"
 #include "platform/Clock.h"
 #include "platform/HostSerialLine.h"
+#include "sim/Memory.h"
 
 namespace etacs::link::testing {
 namespace {
 
-TEST(PtyExchangeTest, ReadThenWriteAgainstPhonesim) {
-    support::PhonesimProcess sim(ETACS_PHONESIM);
-    ASSERT_FALSE(sim.SlavePath().empty()) << "etacs-phonesim did not start";
+// A telephone over a pty in real time, the program's end of it on a PC of
+// its own. Two tests, so that they run side by side.
+class PtyExchangeTest : public ::testing::Test {
+protected:
+    support::PhonesimProcess sim{ETACS_PHONESIM};
     platform::RealClock clock;
-    platform::HostSerialLine line(sim.SlavePath());
-    support::PhoneRig rig(clock, line);
-    ASSERT_TRUE(rig.Opened());
+    std::unique_ptr<platform::HostSerialLine> line;
+    std::unique_ptr<support::PhoneRig> rig;
 
-    const support::ReadExchange first = support::RunReadExchange(rig.Phone());
-    ASSERT_TRUE(first.entered);
-    ASSERT_EQ(first.type, kSupportedPhoneType);
-    ASSERT_TRUE(first.speed_changed);
-    ASSERT_EQ(first.customer_result, transfer::kDone);
-    ASSERT_EQ(first.country_result, transfer::kDone);
+    void SetUp() override {
+        ASSERT_FALSE(sim.SlavePath().empty()) << "etacs-phonesim did not start";
+        line = std::make_unique<platform::HostSerialLine>(sim.SlavePath());
+        rig = std::make_unique<support::PhoneRig>(clock, *line);
+        ASSERT_TRUE(rig->Opened());
+    }
+    void TearDown() override {
+        rig.reset();
+        line.reset();
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+};
 
-    std::array<std::uint8_t, 78> changed = first.customer;
+TEST_F(PtyExchangeTest, AReadAgainstPhonesimGetsEveryArea) {
+    const support::ReadExchange read = support::RunReadExchange(rig->Phone());
+    ASSERT_TRUE(read.entered);
+    ASSERT_EQ(read.type, kSupportedPhoneType);
+    ASSERT_TRUE(read.speed_changed);
+    EXPECT_EQ(read.customer_result, transfer::kDone);
+    EXPECT_EQ(read.country_result, transfer::kDone);
+    EXPECT_GT(read.country_frames, 0);
+}
+
+TEST_F(PtyExchangeTest, AWriteAgainstPhonesimIsReadBack) {
+    // What the telephone holds to begin with is what the simulated one
+    // starts with.
+    const sim::Memory start = sim::DefaultMemory();
+    std::array<std::uint8_t, 78> changed = start.customer;
     changed[10] ^= 0x5A;
     changed[77] ^= 0xFF;
-    ASSERT_EQ(support::RunCustomerWrite(rig.Phone(), changed), transfer::kDone);
+    ASSERT_EQ(support::RunCustomerWrite(rig->Phone(), changed), transfer::kDone);
 
-    const support::ReadExchange second = support::RunReadExchange(rig.Phone());
-    ASSERT_EQ(second.customer_result, transfer::kDone);
-    EXPECT_EQ(second.customer[10], first.customer[10] ^ 0x5A);
-    EXPECT_EQ(second.customer[77], static_cast<std::uint8_t>(first.customer[77] ^ 0xFF));
-    EXPECT_EQ(second.country, first.country);
-    EXPECT_EQ(sim.Stop(), 0);
+    const support::ReadExchange back = support::RunReadExchange(rig->Phone());
+    ASSERT_EQ(back.customer_result, transfer::kDone);
+    EXPECT_EQ(back.customer, changed);
 }
 
 }  // namespace

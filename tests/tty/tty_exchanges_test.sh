@@ -4,13 +4,20 @@
 # etacs-phonesim: what a technician does with a telephone on the cable,
 # with the program's own terminal, serial line and timing.
 #
-# Usage: tty_exchanges_test.sh BINARY PHONESIM
+# Usage: tty_exchanges_test.sh BINARY PHONESIM [PART]
+#   PART: data (read, compare, program) or short-numbers; default both, one
+#   after the other. The test suite runs the parts side by side.
 set -u
 
-if [[ $# -ne 2 || ! -x $1 || ! -x $2 ]]; then
-    echo "usage: $0 BINARY PHONESIM (executable etacs-service and etacs-phonesim)" >&2
+if [[ $# -lt 2 || $# -gt 3 || ! -x $1 || ! -x $2 ]]; then
+    echo "usage: $0 BINARY PHONESIM [data|short-numbers] (executable etacs-service and etacs-phonesim)" >&2
     exit 2
 fi
+PART=${3:-all}
+[[ $PART =~ ^(data|short-numbers|all)$ ]] || {
+    echo "$0: no part $PART (data, short-numbers)" >&2
+    exit 2
+}
 BINARY=$(realpath "$1")
 PHONESIM=$(realpath "$2")
 TEST_NAME=tty_exchanges_test
@@ -33,6 +40,7 @@ results_shown() { on_screen "Press Any Key"; }
 start exchanges 80 25 /c1
 wait_for "the editor's first page" on_screen "CUSTOMER DATA"
 
+if [[ $PART != short-numbers ]]; then
 keys F2
 wait_for "the reading box" on_screen "from the mobile telephone."
 wait_for "the editor after the read" editor_back
@@ -69,6 +77,9 @@ on_screen "Country Data match" || fail "the country data do not match after prog
 type_text " "
 wait_for "the editor at the end" editor_back
 
+fi
+
+if [[ $PART != data ]]; then
 # The short numbers: saved into the working folder, edited there as a
 # technician would (LF line ends, free spacing), written back, saved again.
 keys M-r
@@ -92,6 +103,7 @@ keys Enter
 wait_for "the editor after the second save" editor_back
 grep -q "^007 TTY TEST   *4711"$'\r'"\$" "$WORK/AGAIN.TXT" ||
     fail "the telephone does not hold the edited short number: $(grep '^007' "$WORK/AGAIN.TXT")"
+fi
 
 keys M-x
 check_after_exit 0

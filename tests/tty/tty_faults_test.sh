@@ -9,13 +9,23 @@
 # device ends the operation with the operation's own error, the data in the
 # editor as they were.
 #
-# Usage: tty_faults_test.sh BINARY PHONESIM
+# Usage: tty_faults_test.sh BINARY PHONESIM [OPERATION...]
+#   OPERATION: read, program, save or write (default: all four); the test
+#   suite runs one operation a test, side by side.
 set -u
 
-if [[ $# -ne 2 || ! -x $1 || ! -x $2 ]]; then
-    echo "usage: $0 BINARY PHONESIM (executable etacs-service and etacs-phonesim)" >&2
+if [[ $# -lt 2 || ! -x $1 || ! -x $2 ]]; then
+    echo "usage: $0 BINARY PHONESIM [OPERATION...] (executable etacs-service and etacs-phonesim)" >&2
     exit 2
 fi
+OPERATIONS=("${@:3}")
+((${#OPERATIONS[@]} > 0)) || OPERATIONS=(read program save write)
+for operation in "${OPERATIONS[@]}"; do
+    [[ $operation =~ ^(read|program|save|write)$ ]] || {
+        echo "$0: no operation $operation (read, program, save, write)" >&2
+        exit 2
+    }
+done
 BINARY=$(realpath "$1")
 PHONESIM=$(realpath "$2")
 TEST_NAME=tty_faults_test
@@ -141,8 +151,8 @@ run_case() {
     [[ -z $left ]] || fail "left behind: $left"
 }
 
-for operation in read program save write; do
+for operation in "${OPERATIONS[@]}"; do
     for fault in vanish TERM HUP; do run_case pty "$operation" "$fault"; done
     for fault in TERM HUP; do run_case sim "$operation" "$fault"; done
 done
-echo "tty_faults_test: all passed"
+echo "tty_faults_test: all passed (${OPERATIONS[*]})"

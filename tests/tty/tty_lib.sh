@@ -44,6 +44,8 @@ pane_format() { tmx display -p -t "$CURRENT" "$1"; }
 fail() {
     echo "$TEST_NAME: FAIL ($CURRENT): $*" >&2
     if [[ -n $CURRENT ]]; then
+        echo "--- pane tty: $(stty -a -F "$(pane_format '#{pane_tty}')" 2>&1 | tr '\n' ' ')" >&2
+        ps -o pid,ppid,stat,cmd -t "$(pane_format '#{pane_tty}')" >&2 2>/dev/null
         echo "--- pane $(pane_format '#{pane_width}x#{pane_height}' 2>/dev/null) ---" >&2
         screen_text >&2 2>/dev/null
         echo "---" >&2
