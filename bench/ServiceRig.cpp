@@ -22,7 +22,7 @@ ServiceRig::ServiceRig(platform::Clock& clock, platform::SerialLine& line)
     pc_.AddSource(*this);
     display_.StartUp(pc_.Exits(), {.NoGrow = true});
     ui::StartInput(pc_);
-    menu::StartMenuColours(false);
+    menu::StartMenuColors(false);
     serial::AsyncStatus = 0;
     driver_ = std::make_unique<serial::UartDriver>(pc_);
     dialogs_ = std::make_unique<ui::DialogWindows>(display_);

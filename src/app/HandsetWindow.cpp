@@ -5,12 +5,13 @@
 #include <string>
 
 #include "app/ServiceApp.h"
+#include "platform/Chars.h"
 
 namespace etacs::app {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
+using platform::chars::kEsc;
 constexpr std::uint8_t kRelease = 0xED;
 constexpr std::uint32_t kReleaseDelayMs = 25;
 constexpr std::uint8_t kModeOn = 0xE7;

@@ -41,7 +41,7 @@ void Program::StartServices() {
     display_.StartUp(pc_.Exits(), {.Monochrome = ui::SwitchPresent(args, "/M"),
                                    .NoGrow = ui::SwitchPresent(args, "/E")});
     // 10. Menus: their colours follow the display's scheme.
-    menu::StartMenuColours(display_.MonoColors);
+    menu::StartMenuColors(display_.MonoColors);
     // 11. Editor: nothing to start.
 }
 

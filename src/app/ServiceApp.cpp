@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "editor/Binding.h"
+#include "platform/Chars.h"
 #include "platform/DataFolders.h"
 #include "platform/DosFile.h"
 #include "ui/ErrorMessages.h"
@@ -12,14 +13,12 @@
 namespace etacs::app {
 
 namespace {
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kEsc = 27;
+using platform::chars::kBell;
+using platform::chars::kEsc;
 constexpr const char* kMenuFile = "TYPEQ7R2.MNU";
 constexpr const char* kEditorFile = "TYPEQ7R2.EDT";
 
-std::uint8_t AsciiUpper(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
+using platform::chars::AsciiUpper;
 }  // namespace
 
 std::string FindDefinitionFile(const std::string& name) {

@@ -1,15 +1,16 @@
 #include "data/FileNamePrompt.h"
 
+#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::data {
 
 namespace {
 
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCtrlX = 24;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
+using platform::chars::kBackspace;
+using platform::chars::kCtrlX;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 // Characters a name may hold: visible ones up to the last accented letter.
 constexpr std::uint8_t kFirstNameChar = 33;
 constexpr std::uint8_t kLastNameChar = 167;
@@ -27,9 +28,7 @@ constexpr const char* kButtons[] = {
     "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
 };
 
-std::uint8_t AsciiUpper(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
+using platform::chars::AsciiUpper;
 
 }  // namespace
 

@@ -2,15 +2,16 @@
 // page run until Esc or a choice elsewhere.
 
 #include "editor/FieldEditor.h"
+#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::editor {
 
 namespace {
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
+using platform::chars::kBackspace;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
+using platform::chars::kTab;
 constexpr std::uint8_t kBell = 7;
 }  // namespace
 
@@ -110,10 +111,7 @@ void FieldEditor::EditField(EditorField* f, const ui::HotZoneList& zones) {
         screen_.GotoXY(ValueColumn(*f) + pos, f->Row);
         std::uint8_t ch = ui::kNothing;
         std::uint8_t scan = ui::kNothing;
-        while (!Input->PollInput(ch, scan, zones)) {
-            while (PollHandset()) {
-            }
-        }
+        while (!Input->PollInput(ch, scan, zones)) Drain();
         SelectFieldByKey(ch, scan);
         // A menu shortcut or a click on a bar title has chosen elsewhere;
         // a click on another field's value has moved the cursor there.

@@ -6,6 +6,7 @@
 #include "editor/EditorList.h"
 #include "editor/EditorRules.h"
 #include "menu/DefinitionFile.h"
+#include "platform/Chars.h"
 #include "platform/DosFile.h"
 
 namespace etacs::editor {
@@ -36,9 +37,7 @@ std::string Trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-std::uint8_t ToByte(int v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
-}
+using platform::chars::ToByte;
 }  // namespace
 
 FieldEditor::FieldEditor(serial::UartDriver& driver, ui::Display& display)

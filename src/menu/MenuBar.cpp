@@ -5,6 +5,7 @@
 #include "menu/DefinitionFile.h"
 #include "menu/MenuList.h"
 #include "menu/MenuRules.h"
+#include "platform/Chars.h"
 #include "platform/DosFile.h"
 
 namespace etacs::menu {
@@ -29,14 +30,12 @@ MenuEntry EntryOf(const MenuRecord& r) {
     return e;
 }
 
-std::uint8_t ToByte(int v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
-}
+using platform::chars::ToByte;
 }  // namespace
 
 std::array<std::uint8_t, 11> MenuColors = kColourValues;
 
-void StartMenuColours(bool mono_colors) {
+void StartMenuColors(bool mono_colors) {
     MenuColors = mono_colors ? kMonoValues : kColourValues;
 }
 

@@ -26,7 +26,7 @@ inline constexpr std::size_t kBarBack = 0, kBarText = 1, kBarHot = 2, kTitleText
 
 extern std::array<std::uint8_t, 11> MenuColors;
 // The menu's start-up: colour values, or the monochrome ones.
-void StartMenuColours(bool mono_colors);
+void StartMenuColors(bool mono_colors);
 
 // What HighlightedMenu holds while no title is highlighted.
 inline constexpr std::uint16_t kNoMenu = 99;

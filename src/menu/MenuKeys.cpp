@@ -2,16 +2,17 @@
 // the loop that runs it until a choice is made.
 
 #include "menu/MenuBar.h"
+#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 #include "ui/Switches.h"
 
 namespace etacs::menu {
 
 namespace {
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kEsc = 27;
+using platform::chars::kBackspace;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
+using platform::chars::kTab;
 }  // namespace
 
 // The shortcut or hot-letter rule for one shown entry; true when it matched
@@ -132,10 +133,7 @@ bool MenuBar::HandleMenuKey(std::uint8_t& ch, std::uint8_t& scan, bool bar_mode)
 }
 
 void MenuBar::WaitForInput(std::uint8_t& ch, std::uint8_t& scan, const ui::HotZoneList& zones) {
-    while (!Input->PollInput(ch, scan, zones)) {
-        while (PollHandset()) {
-        }
-    }
+    while (!Input->PollInput(ch, scan, zones)) Drain();
 }
 
 void MenuBar::RunMenu() {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/Chars.h"
+
 namespace etacs::platform {
 
 namespace {
 constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kBackspace = 8;
+using chars::kBackspace;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBlink = 0x80;

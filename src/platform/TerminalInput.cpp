@@ -3,16 +3,17 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Chars.h"
 #include "platform/Cp437.h"
 
 namespace etacs::platform {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
+using chars::kBackspace;
+using chars::kEnter;
+using chars::kEsc;
 constexpr std::uint8_t kDel = 0x7F;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 
 constexpr const auto& kLetterScan = scan::Letters;
 

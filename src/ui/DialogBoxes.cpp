@@ -1,6 +1,7 @@
 // The fixed boxes' lines and buttons, and the click zones that make the
 // buttons answer like their keys.
 
+#include "platform/Chars.h"
 #include "ui/DialogWindows.h"
 #include "ui/Display.h"
 #include "ui/ErrorMessages.h"
@@ -9,8 +10,8 @@
 namespace etacs::ui {
 
 namespace {
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 
 void HidePointer() {
     if (SystemInput) SystemInput->HideMousePointer();

@@ -50,7 +50,7 @@ protected:
     SimAppTest() {
         display.StartUp(pc.Exits(), {.NoGrow = true});
         ui::StartInput(pc);
-        menu::StartMenuColours(false);
+        menu::StartMenuColors(false);
         pc.AddSource(watcher);
         pc.AddSource(script);
         app = std::make_unique<ServiceApp>(driver, display, dialogs);

@@ -27,7 +27,7 @@ protected:
     ServiceAppTest() {
         display.StartUp(pc.Exits(), {.NoGrow = true});
         ui::StartInput(pc);
-        menu::StartMenuColours(false);
+        menu::StartMenuColors(false);
         pc.AddSource(script);
         app = std::make_unique<ServiceApp>(driver, display, dialogs);
         EXPECT_EQ(app->LoadMenuFile(ETACS_SHIPPED_MENU), 0);

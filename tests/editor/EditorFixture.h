@@ -65,7 +65,7 @@ protected:
         : presenter(!mono), pc(presenter, clock, platform::CommandLine{}) {
         display.StartUp(pc.Exits(), {.Monochrome = mono});
         ui::StartInput(pc);
-        menu::StartMenuColours(display.MonoColors);
+        menu::StartMenuColors(display.MonoColors);
         pc.AddSource(script);
         editor = std::make_unique<FieldEditor>(driver, display);
         WriteMenu();

@@ -70,7 +70,7 @@ protected:
     MenuFixture() {
         display.StartUp(pc.Exits(), {});
         ui::StartInput(pc);
-        StartMenuColours(false);
+        StartMenuColors(false);
         pc.AddSource(script);
         menu = std::make_unique<MenuBar>(driver, display);
     }

@@ -177,9 +177,9 @@ TEST_F(MenuBarTest, DrawingUsesTheHotLetterColourByExactCharacter) {
 }
 
 TEST_F(MenuBarTest, MonochromeColours) {
-    StartMenuColours(true);
+    StartMenuColors(true);
     EXPECT_EQ(MenuColors, (std::array<std::uint8_t, 11>{0, 7, 15, 0, 7, 0, 7, 15, 0, 7, 7}));
-    StartMenuColours(false);
+    StartMenuColors(false);
     EXPECT_EQ(MenuColors, (std::array<std::uint8_t, 11>{7, 0, 4, 7, 0, 3, 0, 4, 7, 0, 15}));
 }
 
