@@ -62,26 +62,28 @@ void PhoneProtocol::PumpTicks(std::uint16_t n) {
     }
 }
 
-bool PhoneProtocol::WaitForByte(std::uint16_t ticks, std::uint8_t expected) {
+template <typename Poll>
+bool PhoneProtocol::PollForTicks(std::uint16_t ticks, Poll poll) {
     for (std::uint16_t i = 0; i < ticks; ++i) {
         const std::uint16_t start = TickWord();
         do {
-            std::uint8_t b = 0;
-            while (ReceiveByte(b))
-                if (b == expected) return true;
+            if (poll()) return true;
         } while (TickWord() == start);
     }
     return false;
 }
 
+bool PhoneProtocol::WaitForByte(std::uint16_t ticks, std::uint8_t expected) {
+    return PollForTicks(ticks, [&] {
+        std::uint8_t b = 0;
+        while (ReceiveByte(b))
+            if (b == expected) return true;
+        return false;
+    });
+}
+
 bool PhoneProtocol::ReceiveTimed(std::uint16_t ticks, std::uint8_t& b) {
-    for (std::uint16_t i = 0; i < ticks; ++i) {
-        const std::uint16_t start = TickWord();
-        do {
-            if (ReceiveByte(b)) return true;
-        } while (TickWord() == start);
-    }
-    return false;
+    return PollForTicks(ticks, [&] { return ReceiveByte(b); });
 }
 
 void PhoneProtocol::Drain() {
@@ -113,19 +115,18 @@ std::uint8_t PhoneProtocol::QueryPhoneType() {
 bool PhoneProtocol::ReadTypeCode(std::uint16_t ticks) {
     PhoneType = kUnknownPhoneType;
     std::uint8_t seen[16] = {};
-    for (std::uint16_t i = 0; i < ticks; ++i) {
-        const std::uint16_t start = TickWord();
-        do {
-            std::uint8_t b = 0;
-            while (ReceiveByte(b)) {
-                if (b > 15) continue;
-                if (++seen[b] == kTypeCodeRepeats) {
-                    PhoneType = kTypeOfCode[b];
-                    return true;
-                }
+    const bool said = PollForTicks(ticks, [&] {
+        std::uint8_t b = 0;
+        while (ReceiveByte(b)) {
+            if (b > 15) continue;
+            if (++seen[b] == kTypeCodeRepeats) {
+                PhoneType = kTypeOfCode[b];
+                return true;
             }
-        } while (TickWord() == start);
-    }
+        }
+        return false;
+    });
+    if (said) return true;
     PumpTicks(kSettleTicks);
     return false;
 }

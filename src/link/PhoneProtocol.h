@@ -105,6 +105,10 @@ private:
     void LeaveTestMode(const std::uint8_t* keys, std::size_t count,
                        std::optional<std::uint32_t> rest_baud);
     std::uint16_t TickWord();
+    // Calls poll until it returns true (then true) or `ticks` tick
+    // boundaries have passed (then false).
+    template <typename Poll>
+    bool PollForTicks(std::uint16_t ticks, Poll poll);
     bool Nibbles() const { return NibbleMode == 1; }
 };
 

@@ -1,6 +1,7 @@
 // The program from start to exit, as a technician meets it.
 
 #include "E2eFixture.h"
+#include "app/ServiceApp.h"
 
 namespace etacs::e2e {
 namespace {
@@ -51,9 +52,16 @@ TEST_F(E2eTest, APortThatDoesNotOpenSaysWhichDeviceAndWhy) {
 
 TEST_F(E2eTest, EscInThePortBoxOpensNothing) {
     Start();
+    bool port = true, line = true;
     script->When("SELECT COM PORT", [&] { Key(kEsc); });
-    script->When("CUSTOMER DATA", [&] { AltKey('X'); });
+    script->When("CUSTOMER DATA", [&] {
+        port = program->App()->Port() != nullptr;
+        line = com1 != nullptr && com1->IsOpen();
+        AltKey('X');
+    });
     EXPECT_EQ(RunProgram(), 0);
+    EXPECT_FALSE(port) << "the program holds a port";
+    EXPECT_FALSE(line) << "COM1's line was opened";
 }
 
 TEST_F(E2eTest, EscInTheEditorOpensTheEditorsMenu) {

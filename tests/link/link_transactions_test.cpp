@@ -254,15 +254,23 @@ TEST_F(LinkTransactionsTest, HandsetKeysChangeTheTelephonesDisplay) {
 
 TEST_F(LinkTransactionsTest, IdleTelephoneKeepsSendingItsDisplay) {
     Start();
-    while (Phone().PollHandset()) {
-    }
-    int bytes = 0;
+    Phone().Drain();
+    // When each burst of display bytes began, looked at every 50 ms.
+    std::vector<std::int64_t> bursts;
+    std::int64_t last_byte_us = -1;
     for (int i = 0; i < 200; ++i) {  // ten seconds
         Run(50);
         std::uint8_t b = 0;
-        while (Phone().ReceiveByte(b)) ++bytes;
+        bool got = false;
+        while (Phone().ReceiveByte(b)) got = true;
+        if (!got) continue;
+        const std::int64_t now = clock.NowUs();
+        if (last_byte_us < 0 || now - last_byte_us > 1'000'000) bursts.push_back(now);
+        last_byte_us = now;
     }
-    EXPECT_GT(bytes, 0);
+    ASSERT_GE(bursts.size(), 3u);
+    for (std::size_t k = 1; k < bursts.size(); ++k)
+        EXPECT_NEAR(bursts[k] - bursts[k - 1], sim::Telephone::kTrafficPeriodUs, 100'000) << k;
 }
 
 TEST_F(LinkTransactionsTest, BytesAtTheWrongSpeedArriveGarbled) {
