@@ -59,10 +59,9 @@ void ServiceApp::PaintHandset() {
     };
     auto group = [&](bool& changed, auto&& paint) {
         if (!changed) return;
-        Input->HideMousePointer();
+        const ui::PointerHidden pointer(Input);
         paint();
         changed = false;
-        Input->ShowMousePointer();
     };
     group(PlainLampsChanged, [&] {
         put(14, 6, PlainLamps[5], "A");
@@ -95,11 +94,10 @@ bool ServiceApp::HandsetKey(std::uint8_t ch, bool& mode) {
     if (code == kModeOn || code == kModeOff) {
         mode = code == kModeOn;
         platform::Console& screen = pc_.Screen();
-        Input->HideMousePointer();
+        const ui::PointerHidden pointer(Input);
         screen.TextColor(mode ? kModeOnColour : kModeOffColour);
         screen.GotoXY(kModeColumn, kModeRow);
         screen.Write(mode ? "mode" : "MODE");
-        Input->ShowMousePointer();
     } else if (!mode) {
         pc_.Delay(kReleaseDelayMs);
         SendByte(kRelease);

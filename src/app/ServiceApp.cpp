@@ -213,9 +213,10 @@ void ServiceApp::ShowAbout() {
         screen.Write("\r\n");
     }
     screen.Write(" Press any key ... ");
-    Input->ShowMousePointer();
-    WaitForAnyKey();
-    Input->HideMousePointer();
+    {
+        const ui::PointerShown pointer(Input);
+        WaitForAnyKey();
+    }
     dialogs_.CloseAboutBox();
 }
 
@@ -255,10 +256,11 @@ void ServiceApp::ShowError(std::uint16_t number, const std::vector<std::string>&
         pc_.Screen().GotoXY(1, row);
         pc_.Screen().Write(line.substr(0, static_cast<std::size_t>(width)));
     }
-    Input->ShowMousePointer();
-    pc_.Screen().Write(kBell);
-    WaitForAnyKey();
-    Input->HideMousePointer();
+    {
+        const ui::PointerShown pointer(Input);
+        pc_.Screen().Write(kBell);
+        WaitForAnyKey();
+    }
     dialogs_.CloseErrorBox();
     Input->ShowTextCursor();
 }
@@ -290,10 +292,12 @@ void ServiceApp::SelectComPort() {
     dialogs_.AddComPortZones(zones, true);
     Input->HideTextCursor();
     dialogs_.OpenComPortBox();
-    Input->ShowMousePointer();
     static constexpr char kChoices[] = {static_cast<char>(kEsc), '1', '2', '\0'};
-    const std::uint8_t answer = AskKey(kChoices, zones);
-    Input->HideMousePointer();
+    std::uint8_t answer = 0;
+    {
+        const ui::PointerShown pointer(Input);
+        answer = AskKey(kChoices, zones);
+    }
     dialogs_.CloseComPortBox();
     Input->ShowTextCursor();
     if (answer == '1' || answer == '2') {

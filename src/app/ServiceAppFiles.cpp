@@ -40,9 +40,11 @@ bool ServiceApp::AnsweredYes(const std::function<void()>& open_box,
     ui::HotZoneList zones;
     dialogs_.AddYesNoZones(zones, true);
     open_box();
-    Input->ShowMousePointer();
-    const std::uint8_t answer = AskKey(kYesNo, zones);
-    Input->HideMousePointer();
+    std::uint8_t answer = 0;
+    {
+        const ui::PointerShown pointer(Input);
+        answer = AskKey(kYesNo, zones);
+    }
     close_box();
     zones.Done();
     return answer == 'Y';

@@ -93,9 +93,8 @@ void ServiceApp::ShowEsn() {
                          decimal.substr(4, 2) + "/" + decimal.substr(6) + "\r\n");
             screen.Write("Hex. : " + hex + "\r\n");
             screen.Write("Press Any Key ... ");
-            Input->ShowMousePointer();
+            const ui::PointerShown pointer(Input);
             WaitForAnyKey();
-            Input->HideMousePointer();
         }
     }
     dialogs_.CloseReadingBox();

@@ -199,9 +199,8 @@ void ServiceApp::CompareWithTelephone(data::AreaSet areas) {
         // test mode was being left, so the prompt must not come before it.
         pc_.Screen().GotoXY(1, kCompareWaitRow);
         pc_.Screen().Write("Press Any Key ... ");
-        Input->ShowMousePointer();
+        const ui::PointerShown pointer(Input);
         WaitForAnyKey();
-        Input->HideMousePointer();
     }
     dialogs_.CloseCompareBox();
 }

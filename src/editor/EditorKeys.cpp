@@ -87,10 +87,11 @@ bool FieldEditor::ApplyKey(EditorField& f, std::uint8_t ch, int& pos, std::uint8
     }
     StoreChar(f, static_cast<std::uint8_t>(pos), c);
     // Echoed even where nothing is stored (an unbound field).
-    Input->HideMousePointer();
-    screen_.SetTextAttr(HighlightAttr(normal));
-    screen_.Write(c);
-    Input->ShowMousePointer();
+    {
+        const ui::PointerHidden pointer(Input);
+        screen_.SetTextAttr(HighlightAttr(normal));
+        screen_.Write(c);
+    }
     screen_.SetTextAttr(normal);
     if (pos < static_cast<int>(f.Length) - 1) {
         ++pos;

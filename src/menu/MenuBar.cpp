@@ -208,9 +208,10 @@ void MenuBar::OpenPullDown() {
     PullDownWindow.TextColor = MenuColors[colour::kBoxText];
     PullDownWindow.BackColor = MenuColors[colour::kBoxBack];
     if (ItemCount == 0) return;
-    Input->HideMousePointer();
-    display_.OpenBoxWindow(PullDownWindow);
-    Input->ShowMousePointer();
+    {
+        const ui::PointerHidden pointer(Input);
+        display_.OpenBoxWindow(PullDownWindow);
+    }
     DrawPullDownItems();
     PullDownOpen = true;
 }
@@ -225,7 +226,7 @@ void MenuBar::DrawPullDownItems() {
     }
     const MenuEntry* selected = nullptr;
     if (!SelectedItem) {
-        Input->HideMousePointer();
+        const ui::PointerHidden pointer(Input);
         for (std::size_t i = first; i < Entries.size() && Entries[i].IsItem(); ++i) {
             const MenuEntry& e = Entries[i];
             if (!e.Shown()) continue;
@@ -236,7 +237,6 @@ void MenuBar::DrawPullDownItems() {
                 DrawItem(e);
             }
         }
-        Input->ShowMousePointer();
     } else if (SelectedItem->Shown()) {
         for (std::size_t i = first; i < Entries.size() && Entries[i].IsItem(); ++i)
             if (Entries[i].Shown() && Entries[i].Position == ItemPosition) {
@@ -245,19 +245,19 @@ void MenuBar::DrawPullDownItems() {
             }
         // Only the two rows that change are drawn again.
         if (selected && selected != SelectedItem) {
-            Input->HideMousePointer();
+            const ui::PointerHidden pointer(Input);
             DrawItem(*SelectedItem);
             DrawSelectedItem(*selected);
-            Input->ShowMousePointer();
         }
     }
     SelectedItem = selected;
 }
 
 void MenuBar::ClosePullDown() {
-    Input->HideMousePointer();
-    display_.CloseWindow(PullDownWindow);
-    Input->ShowMousePointer();
+    {
+        const ui::PointerHidden pointer(Input);
+        display_.CloseWindow(PullDownWindow);
+    }
     PullDownOpen = false;
 }
 

@@ -149,9 +149,10 @@ void MenuBar::RunMenu() {
     std::uint8_t scan = ui::kNothing;
     for (;;) {
         if (!PullDownOpen || CurrentMenu != HighlightedMenu) {
-            Input->HideMousePointer();
-            DrawMenuBar();
-            Input->ShowMousePointer();
+            {
+                const ui::PointerHidden pointer(Input);
+                DrawMenuBar();
+            }
             // While the menu runs, CurrentMenu is the menu of the last pass.
             CurrentMenu = HighlightedMenu;
             NumberItems();

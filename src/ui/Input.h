@@ -60,6 +60,28 @@ private:
     MouseState mouse_;
 };
 
+// Turns the pointer one way for a scope and the other way at its end;
+// nothing without an input device.
+template <void (InputDevice::*Begin)(), void (InputDevice::*End)()>
+class PointerScope {
+public:
+    explicit PointerScope(InputDevice* input) : input_(input) {
+        if (input_) (input_->*Begin)();
+    }
+    ~PointerScope() {
+        if (input_) (input_->*End)();
+    }
+    PointerScope(const PointerScope&) = delete;
+    PointerScope& operator=(const PointerScope&) = delete;
+
+private:
+    InputDevice* input_;
+};
+// Off the screen while a scope draws under it, on again after.
+using PointerHidden = PointerScope<&InputDevice::HideMousePointer, &InputDevice::ShowMousePointer>;
+// On the screen while a scope waits for the user, off again after.
+using PointerShown = PointerScope<&InputDevice::ShowMousePointer, &InputDevice::HideMousePointer>;
+
 // The input of one wait for the user's answer. A button already down when
 // the wait begins belongs to the click that led to it (a button of the box
 // before, a menu item): it answers nothing until it has been released and
