@@ -1,5 +1,6 @@
 #include "serial/UartDriver.h"
 
+#include <functional>
 #include <new>
 
 #include "serial/AsyncStatus.h"
@@ -169,16 +170,31 @@ void UartDriver::OpenUart(PortRecord*& record, std::uint8_t index, std::uint32_t
         return;
     }
     record = new (raw) PortRecord{};
+    // Until the port is open, every way out gives back what it had taken,
+    // keeping the status that says why.
+    std::size_t slot = kSlots;
+    std::size_t entry = kEntries;
+    bool opened = false;
+    struct GiveBack {
+        std::function<void()> undo;
+        ~GiveBack() { undo(); }
+    } give_back{[&] {
+        if (opened) return;
+        const std::uint16_t failure = AsyncStatus;
+        if (slot < kSlots) PortTable[slot] = nullptr;
+        if (entry < kEntries) HandlerInUse[entry] = false;
+        FreeAll(record, in_size, out_size);
+        AsyncStatus = failure;
+    }};
     void* in = nullptr;
     void* out = nullptr;
-    if (!AllocBlock(heap, in, in_size) || !AllocBlock(heap, out, out_size)) {
-        FreeBlock(heap, in, in_size);
-        FreeAll(record, in_size, out_size);
+    const bool have_in = AllocBlock(heap, in, in_size);
+    record->InBuf = static_cast<std::uint8_t*>(in);
+    if (!have_in || !AllocBlock(heap, out, out_size)) {
         AsyncStatus = status::NoMemory;
         return;
     }
     PortRecord& p = *record;
-    p.InBuf = static_cast<std::uint8_t*>(in);
     p.OutBuf = static_cast<std::uint8_t*>(out);
     p.InSize = in_size;
     p.OutSize = out_size;
@@ -189,21 +205,21 @@ void UartDriver::OpenUart(PortRecord*& record, std::uint8_t index, std::uint32_t
     p.PortIndex = index;
 
     if (!Present(p.Base)) {
-        FreeAll(record, in_size, out_size);
         AsyncStatus = status::NoUart;
         return;
     }
     SaveUart(p, p.SavedUart);
 
-    std::size_t slot = 0;
-    while (slot < kSlots && PortTable[slot]) ++slot;
-    std::size_t entry = 0;
-    while (entry < kEntries && HandlerInUse[entry]) ++entry;
-    if (slot == kSlots || entry == kEntries) {
-        FreeAll(record, in_size, out_size);
+    std::size_t free_slot = 0;
+    while (free_slot < kSlots && PortTable[free_slot]) ++free_slot;
+    std::size_t free_entry = 0;
+    while (free_entry < kEntries && HandlerInUse[free_entry]) ++free_entry;
+    if (free_slot == kSlots || free_entry == kEntries) {
         AsyncStatus = status::NoFreeSlot;
         return;
     }
+    slot = free_slot;
+    entry = free_entry;
     PortTable[slot] = record;
     HandlerInUse[entry] = true;
     p.Slot = static_cast<std::uint8_t>(slot + 1);
@@ -222,17 +238,14 @@ void UartDriver::OpenUart(PortRecord*& record, std::uint8_t index, std::uint32_t
 
     Deactivate(p, false);
     Activate(p, true);
-
     SetLine(p, baud, parity, data_bits, stop_bits);
     if (AsyncStatus != status::Ok) {
         const std::uint16_t failure = AsyncStatus;
         Deactivate(p, true);
-        PortTable[slot] = nullptr;
-        HandlerInUse[entry] = false;
-        FreeAll(record, in_size, out_size);
         AsyncStatus = failure;
         return;
     }
+    opened = true;
     p.Options = static_cast<std::uint16_t>((options & ~option::SecondController) |
                                            (p.Options & option::SecondController));
     const bool raise = options & option::RaiseLinesAtOpen;
