@@ -3,6 +3,7 @@
 #include <span>
 
 #include "data/DataFiles.h"
+#include "platform/Cp437.h"
 #include "platform/DosFile.h"
 #include "platform/ReplacingFile.h"
 #include "ui/Switches.h"
@@ -104,7 +105,8 @@ ParsedShortNumber ParseShortNumberLine(std::string_view line) {
     while (!rest.empty() && IsNameChar(rest.front()) && out.Name.size() < kShortNameLength) {
         const char c = rest.front();
         if (c != ' ' || !out.Name.empty())
-            out.Name.push_back(static_cast<char>(ui::UpCaseNordic(static_cast<std::uint8_t>(c))));
+            out.Name.push_back(
+                static_cast<char>(platform::UpCaseNordic(static_cast<std::uint8_t>(c))));
         rest.remove_prefix(1);
     }
     return out;

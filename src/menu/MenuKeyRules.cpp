@@ -7,6 +7,7 @@
 #include "menu/Cp437Text.h"
 #include "menu/KeyCode.h"
 #include "menu/MenuRuleParts.h"
+#include "platform/Cp437.h"
 #include "ui/Switches.h"
 
 namespace etacs::defs::rules {
@@ -31,10 +32,10 @@ bool CheckHotLetter(const RuleInput& in, std::size_t i, Diagnostics& found) {
                  "has hot letter " + Letter(h) + "; a hot letter must be a visible character");
         return false;
     }
-    if (ui::UpCaseNordic(h) != h) {
+    if (platform::UpCaseNordic(h) != h) {
         AddError(found, i,
                  "has hot letter " + Letter(h) + ", which no key matches: a key is compared " +
-                     "upper-cased, and that makes " + Letter(ui::UpCaseNordic(h)) + " of it");
+                     "upper-cased, and that makes " + Letter(platform::UpCaseNordic(h)) + " of it");
         return false;
     }
     if (r.Text().find(static_cast<char>(h)) == std::string::npos) {
@@ -77,7 +78,7 @@ HotLetterOwners FindHotLetterOwners(const RuleInput& in) {
 
 void CheckTypingKey(const RuleInput& in, std::size_t i, KeyCode key, const HotLetterOwners& owners,
                     Diagnostics& found) {
-    const auto [from, to] = owners.equal_range(ui::UpCaseNordic(key.ch));
+    const auto [from, to] = owners.equal_range(platform::UpCaseNordic(key.ch));
     for (auto owner = from; owner != to; ++owner) {
         if (owner->second == i) continue;
         AddError(found, i,

@@ -3,6 +3,7 @@
 
 #include "menu/MenuBar.h"
 #include "platform/Chars.h"
+#include "platform/Cp437.h"
 #include "platform/Keyboard.h"
 #include "ui/Switches.h"
 
@@ -42,7 +43,7 @@ bool MenuBar::MatchEntry(MenuEntry& e, std::uint16_t titles, std::uint8_t& ch, s
         }
         return true;
     }
-    if (!bar_mode || scan != 0 || ui::UpCaseNordic(ch) != e.HotLetter) return false;
+    if (!bar_mode || scan != 0 || platform::UpCaseNordic(ch) != e.HotLetter) return false;
     // No box: letters pick titles. A box: letters pick that menu's items.
     const bool title_letter = ItemPosition == 0 && e.IsTitle();
     const bool in_open_menu = titles == HighlightedMenu && ItemPosition != 0;

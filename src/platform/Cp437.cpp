@@ -119,4 +119,25 @@ NarrowGlyph Cp437ToNarrow(std::uint8_t byte) {
     return {NarrowSymbol(byte), false};
 }
 
+std::uint8_t UpCaseNordic(std::uint8_t ch) {
+    switch (ch) {
+    case 0x81:
+        return 0x9A;  // ü → Ü
+    case 0x86:
+        return 0x8F;  // å → Å
+    case 0x84:        // ä
+    case 0x91:        // æ
+    case 0x92:
+        return 0x8E;  // Æ → Ä
+    case 0x94:        // ö
+    case 0x9B:        // ø (code page 865)
+    case 0x9D:
+        return 0x99;  // Ø (code page 865) → Ö
+    default:
+        break;
+    }
+    if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 'A');
+    return ch;
+}
+
 }  // namespace etacs::platform

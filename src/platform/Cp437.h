@@ -28,4 +28,8 @@ struct NarrowGlyph {
 };
 NarrowGlyph Cp437ToNarrow(std::uint8_t byte);
 
+// Upper case for code page 437 text, folding the Nordic letters onto the
+// ones the telephone's character set has (ä æ Æ → Ä, ö ø Ø → Ö).
+std::uint8_t UpCaseNordic(std::uint8_t ch);
+
 }  // namespace etacs::platform

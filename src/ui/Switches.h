@@ -10,10 +10,6 @@
 
 namespace etacs::ui {
 
-// Upper case for code page 437 text, folding the Nordic letters onto the
-// ones the telephone's character set has (ä æ Æ → Ä, ö ø Ø → Ö).
-std::uint8_t UpCaseNordic(std::uint8_t ch);
-
 // True when text, upper-cased, occurs anywhere in an upper-cased parameter.
 // The parameters are read afresh on every call.
 bool SwitchPresent(const platform::CommandLine& args, std::string_view text);

@@ -76,6 +76,20 @@ TEST(Cp437, ReverseOfAsciiLookAlikesAndStrangers) {
         EXPECT_EQ(UnicodeToCp437(c.cp), c.byte) << std::hex << static_cast<std::uint32_t>(c.cp);
 }
 
+TEST(Cp437, UpCaseNordicFoldsTheNordicLetters) {
+    struct Case {
+        std::uint8_t in, out;
+    } cases[] = {{0x81, 0x9A}, {0x86, 0x8F}, {0x84, 0x8E}, {0x91, 0x8E}, {0x92, 0x8E},
+                 {0x94, 0x99}, {0x9B, 0x99}, {0x9D, 0x99}, {'a', 'A'},   {'z', 'Z'},
+                 {'A', 'A'},   {'0', '0'},   {'/', '/'},   {0x8E, 0x8E}, {0x82, 0x82},
+                 {0xE1, 0xE1}, {0x00, 0x00}, {0xFF, 0xFF}};
+    for (const auto& c : cases) EXPECT_EQ(UpCaseNordic(c.in), c.out) << int(c.in);
+    for (int b = 0; b < 256; ++b) {
+        const auto up = UpCaseNordic(static_cast<std::uint8_t>(b));
+        EXPECT_EQ(UpCaseNordic(up), up) << "upper case is stable for " << b;
+    }
+}
+
 }  // namespace
 }  // namespace etacs::platform
 

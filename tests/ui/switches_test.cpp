@@ -7,20 +7,6 @@ namespace {
 
 using platform::CommandLine;
 
-TEST(Switches, UpCaseNordicFoldsTheNordicLetters) {
-    struct Case {
-        std::uint8_t in, out;
-    } cases[] = {{0x81, 0x9A}, {0x86, 0x8F}, {0x84, 0x8E}, {0x91, 0x8E}, {0x92, 0x8E},
-                 {0x94, 0x99}, {0x9B, 0x99}, {0x9D, 0x99}, {'a', 'A'},   {'z', 'Z'},
-                 {'A', 'A'},   {'0', '0'},   {'/', '/'},   {0x8E, 0x8E}, {0x82, 0x82},
-                 {0xE1, 0xE1}, {0x00, 0x00}, {0xFF, 0xFF}};
-    for (const auto& c : cases) EXPECT_EQ(UpCaseNordic(c.in), c.out) << int(c.in);
-    for (int b = 0; b < 256; ++b) {
-        const auto up = UpCaseNordic(static_cast<std::uint8_t>(b));
-        EXPECT_EQ(UpCaseNordic(up), up) << "upper case is stable for " << b;
-    }
-}
-
 TEST(Switches, SwitchPresentMatchesUpperCasedSubstrings) {
     struct Case {
         std::vector<std::string> params;
