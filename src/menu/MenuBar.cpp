@@ -1,6 +1,7 @@
 #include "menu/MenuBar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "menu/DefinitionFile.h"
 #include "menu/MenuList.h"
@@ -77,13 +78,28 @@ const MenuEntry* MenuBar::FindEntry(std::uint16_t menu, std::uint16_t position) 
     });
     if (it == Entries.end()) return nullptr;
     if (position == 0) return &*it;
-    for (++it; it != Entries.end() && it->IsItem(); ++it)
-        if (it->Shown() && it->Position == position) return &*it;
-    return it == Entries.end() ? nullptr : &*it;
+    const std::span<const MenuEntry> items = ItemsOf(&*it);
+    for (const MenuEntry& e : items)
+        if (e.Shown() && e.Position == position) return &e;
+    // Not among the items: the entry after them, the next menu's title.
+    const std::size_t after = IndexOf(&*it) + 1 + items.size();
+    return after < Entries.size() ? &Entries[after] : nullptr;
 }
 
 std::size_t MenuBar::IndexOf(const MenuEntry* e) const {
     return static_cast<std::size_t>(e - Entries.data());
+}
+
+std::span<const MenuEntry> MenuBar::ItemsOf(const MenuEntry* title) const {
+    const std::size_t first = IndexOf(title) + 1;
+    std::size_t end = first;
+    while (end < Entries.size() && Entries[end].IsItem()) ++end;
+    return std::span<const MenuEntry>(Entries).subspan(first, end - first);
+}
+
+std::span<MenuEntry> MenuBar::ItemsOf(const MenuEntry* title) {
+    const std::span<const MenuEntry> items = std::as_const(*this).ItemsOf(title);
+    return {Entries.data() + IndexOf(items.data()), items.size()};
 }
 
 MenuEntry* MenuBar::Mutable(const MenuEntry* e) {
@@ -94,8 +110,7 @@ void MenuBar::NumberItems() {
     ItemCount = 0;
     const MenuEntry* title = HighlightedTitle();
     if (!title) return;
-    for (std::size_t i = IndexOf(title) + 1; i < Entries.size() && Entries[i].IsItem(); ++i) {
-        MenuEntry& item = Entries[i];
+    for (MenuEntry& item : ItemsOf(title)) {
         if (!item.Shown()) continue;
         ++ItemCount;
         item.Position = static_cast<std::uint8_t>(ItemCount);
@@ -122,8 +137,8 @@ void MenuBar::TakeRememberedPosition() {
 std::string MenuBar::CurrentItemText() const {
     const MenuEntry* title = FindEntry(CurrentMenu, 0);
     if (!title || CurrentItem == 0) return {};
-    for (std::size_t i = IndexOf(title) + 1; i < Entries.size() && Entries[i].IsItem(); ++i)
-        if (Entries[i].Shown() && Entries[i].Number == CurrentItem) return Entries[i].Text;
+    for (const MenuEntry& e : ItemsOf(title))
+        if (e.Shown() && e.Number == CurrentItem) return e.Text;
     return {};
 }
 
@@ -219,7 +234,7 @@ void MenuBar::OpenPullDown() {
 void MenuBar::DrawPullDownItems() {
     const MenuEntry* title = HighlightedTitle();
     if (!title) return;
-    const std::size_t first = IndexOf(title) + 1;
+    const std::span<const MenuEntry> items = ItemsOf(title);
     if (ItemPosition > ItemCount) {
         ItemPosition = ItemCount;
         RememberPosition();
@@ -227,8 +242,7 @@ void MenuBar::DrawPullDownItems() {
     const MenuEntry* selected = nullptr;
     if (!SelectedItem) {
         const ui::PointerHidden pointer(Input);
-        for (std::size_t i = first; i < Entries.size() && Entries[i].IsItem(); ++i) {
-            const MenuEntry& e = Entries[i];
+        for (const MenuEntry& e : items) {
             if (!e.Shown()) continue;
             if (e.Position == ItemPosition) {
                 DrawSelectedItem(e);
@@ -238,9 +252,9 @@ void MenuBar::DrawPullDownItems() {
             }
         }
     } else if (SelectedItem->Shown()) {
-        for (std::size_t i = first; i < Entries.size() && Entries[i].IsItem(); ++i)
-            if (Entries[i].Shown() && Entries[i].Position == ItemPosition) {
-                selected = &Entries[i];
+        for (const MenuEntry& e : items)
+            if (e.Shown() && e.Position == ItemPosition) {
+                selected = &e;
                 break;
             }
         // Only the two rows that change are drawn again.

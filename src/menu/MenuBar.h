@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ private:
     void Navigate(std::uint8_t& ch, std::uint8_t scan, bool& handled);
     void MoveToMenu(int step);
     std::size_t IndexOf(const MenuEntry* e) const;
+    // The items of a menu: the entries after its title, up to the next title.
+    std::span<MenuEntry> ItemsOf(const MenuEntry* title);
+    std::span<const MenuEntry> ItemsOf(const MenuEntry* title) const;
     MenuEntry* Mutable(const MenuEntry* e);
     void WaitForInput(std::uint8_t& ch, std::uint8_t& scan, const ui::HotZoneList& zones);
     void EndChoice();
