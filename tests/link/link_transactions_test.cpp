@@ -7,6 +7,7 @@
 
 #include "LinkFixture.h"
 #include "PhoneRig.h"
+#include "UartProbe.h"
 #include "platform/SerialCards.h"
 #include "sim/SimLine.h"
 
@@ -27,12 +28,8 @@ protected:
     sim::Telephone& Telephone() { return sim_line->Phone(); }
     // The PC's speed, from the divisor the UART holds.
     std::uint32_t PcBaud() {
-        platform::IoBus& bus = pc.Bus();
-        const std::uint8_t lcr = bus.In(kCom1 + 3);
-        bus.Out(kCom1 + 3, lcr | 0x80);
-        const unsigned divisor = bus.In(kCom1) | bus.In(kCom1 + 1) << 8;
-        bus.Out(kCom1 + 3, lcr);
-        return divisor == 0 ? 0 : 115200 / divisor;
+        const std::uint16_t divisor = support::ReadDivisor(pc.Bus(), kCom1);
+        return divisor == 0 ? 0 : 115200u / divisor;
     }
     bool EnterAndConfirm() {
         return Phone().EnterTestMode() && Phone().QueryPhoneType() == kSupportedPhoneType;

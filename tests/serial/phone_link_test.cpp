@@ -1,11 +1,11 @@
-#include "link/PhoneLink.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "SerialFixture.h"
+#include "UartProbe.h"
+#include "link/PhoneLink.h"
 #include "platform/ExitChain.h"
 #include "platform/SerialLine.h"
 
@@ -25,14 +25,6 @@ constexpr std::uint8_t kDtrRtsOut2 = 0x0B;
 constexpr std::uint32_t kSettleMs = 500;
 
 const platform::LineSettings k600_8N1{600, 8, 1, platform::Parity::None};
-
-std::uint16_t Divisor(platform::IoBus& bus, std::uint16_t base) {
-    const std::uint8_t lcr = bus.In(base + kLcr);
-    bus.Out(base + kLcr, lcr | 0x80);
-    const std::uint16_t divisor = static_cast<std::uint16_t>(bus.In(base) | bus.In(base + 1) << 8);
-    bus.Out(base + kLcr, lcr);
-    return divisor;
-}
 
 void SetDivisorAndLcr(platform::IoBus& bus, std::uint16_t base, std::uint16_t divisor,
                       std::uint8_t lcr) {
@@ -93,7 +85,7 @@ TEST_F(PhoneLinkTest, OpenProgramsTheUartFor600Baud8N1WithLinesRaised) {
     EXPECT_EQ(com1.settings.back(), k600_8N1);
     EXPECT_EQ(com1.outputs, (platform::ModemOutputs{true, true}));
     platform::IoBus& bus = pc.Bus();
-    EXPECT_EQ(Divisor(bus, kCom1), 0x00C0);
+    EXPECT_EQ(support::ReadDivisor(bus, kCom1), 0x00C0);
     EXPECT_EQ(bus.In(kCom1 + kLcr), 0x03);
     EXPECT_EQ(bus.In(kCom1 + kMcr) & kDtrRtsOut2, kDtrRtsOut2);
     EXPECT_NE(bus.GetVector(kCom1Vector), bios_vector) << "no handler on IRQ 4's vector";
@@ -105,7 +97,7 @@ TEST_F(PhoneLinkTest, OpenPortTwoProgramsComTwoAndLeavesComOneAlone) {
     const platform::FarPointer com2_vector = pc.Bus().GetVector(kCom2Vector);
     ASSERT_TRUE(link.OpenPort(2, 600));
     EXPECT_EQ(link.Port()->BaseAddress(), kCom2);
-    EXPECT_EQ(Divisor(pc.Bus(), kCom2), 0x00C0);
+    EXPECT_EQ(support::ReadDivisor(pc.Bus(), kCom2), 0x00C0);
     EXPECT_NE(pc.Bus().GetVector(kCom2Vector), com2_vector);
     EXPECT_EQ(pc.Bus().GetVector(kCom1Vector), com1_vector);
     EXPECT_FALSE(com1.opened);
@@ -129,7 +121,7 @@ TEST_F(PhoneLinkTest, BytesGoOutAndComeInInOrder) {
 TEST_F(PhoneLinkTest, SetPortSpeedReprogramsTheDivisorAndKeeps8N1) {
     ASSERT_TRUE(link.OpenPort(1, 600));
     link.SetPortSpeed(9600);
-    EXPECT_EQ(Divisor(pc.Bus(), kCom1), 12);
+    EXPECT_EQ(support::ReadDivisor(pc.Bus(), kCom1), 12);
     EXPECT_EQ(pc.Bus().In(kCom1 + kLcr), 0x03);
     ASSERT_FALSE(com1.settings.empty());
     EXPECT_EQ(com1.settings.back(), (platform::LineSettings{9600, 8, 1, platform::Parity::None}));
@@ -152,7 +144,7 @@ TEST_F(PhoneLinkTest, OpeningTwiceKeepsOnePortAndCloseRestoresTheFirstState) {
     // A second open that saved the first open's state would bring back the
     // driver's own vector and 600 baud here.
     EXPECT_EQ(bus.GetVector(kCom1Vector), vector);
-    EXPECT_EQ(Divisor(bus, kCom1), 0x0030);
+    EXPECT_EQ(support::ReadDivisor(bus, kCom1), 0x0030);
     EXPECT_EQ(bus.In(kCom1 + kLcr), 0x07);
 }
 
@@ -228,7 +220,7 @@ TEST_F(PhoneLinkTest, SerialLayerExitRestoresTheUartAndTheLinkSurvivesIt) {
     EXPECT_EQ(OpenSlots(), 0);
     EXPECT_EQ(HandlersInUse(), 0);
     EXPECT_EQ(bus.GetVector(kCom1Vector), vector);
-    EXPECT_EQ(Divisor(bus, kCom1), 0x0030);
+    EXPECT_EQ(support::ReadDivisor(bus, kCom1), 0x0030);
     EXPECT_EQ(bus.In(kCom1 + kLcr), 0x07);
 
     // The link still holds its port object; the exit step has freed the

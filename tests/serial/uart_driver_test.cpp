@@ -1,8 +1,8 @@
-#include "serial/UartDriver.h"
-
 #include <gtest/gtest.h>
 
 #include "SerialFixture.h"
+#include "UartProbe.h"
+#include "serial/UartDriver.h"
 #include "serial/UartRegisters.h"
 
 namespace etacs::serial {
@@ -18,14 +18,7 @@ protected:
         driver->OpenUart(p, index, baud, 0, 8, 1, in, out, option::Default);
         return p;
     }
-    std::uint16_t Divisor(std::uint16_t base) {
-        auto& bus = pc.Bus();
-        const std::uint8_t lcr = bus.In(base + reg::Lcr);
-        bus.Out(base + reg::Lcr, lcr | reg::LcrDlab);
-        const std::uint16_t d = static_cast<std::uint16_t>(bus.In(base) | bus.In(base + 1) << 8);
-        bus.Out(base + reg::Lcr, lcr);
-        return d;
-    }
+    std::uint16_t Divisor(std::uint16_t base) { return support::ReadDivisor(pc.Bus(), base); }
     void SetDivisor(std::uint16_t base, std::uint16_t d, std::uint8_t lcr) {
         auto& bus = pc.Bus();
         bus.Out(base + reg::Lcr, reg::LcrDlab);
