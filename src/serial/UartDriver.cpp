@@ -106,7 +106,8 @@ bool UartDriver::Present(std::uint16_t base) {
     const std::uint8_t ier = In(base + reg::Ier);
     const std::uint8_t iir = In(base + reg::Iir);
     const std::uint8_t mcr = In(base + reg::Mcr);
-    if ((ier & 0xF0) || (iir & 0x30) || (mcr & 0xE0)) return false;
+    if ((ier & reg::IerAlwaysZero) || (iir & reg::IirAlwaysZero) || (mcr & reg::McrAlwaysZero))
+        return false;
     Out(base + reg::Ier, 0);
     const bool present = In(base + reg::Ier) == 0;
     Out(base + reg::Ier, ier);

@@ -100,22 +100,22 @@ void UartDriver::GetChar(PortRecord& p, std::uint8_t& b) {
     b = p.InBuf[p.InTail];
     if (++p.InTail == p.InSize) p.InTail = 0;
     --p.InCount;
-    std::uint16_t code = 0;
+    std::uint16_t code = status::Ok;
     const bool flag = bus_.DisableInterrupts();
     if (p.LsrValue & reg::LsrOverrun)
-        code = 2901;
+        code = status::Overrun;
     else if (p.LsrValue & reg::LsrParity)
-        code = 2902;
+        code = status::ParityError;
     else if (p.LsrValue & reg::LsrFraming)
-        code = 2903;
-    if (code) {
+        code = status::FramingError;
+    if (code != status::Ok) {
         p.LsrValue &= static_cast<std::uint8_t>(~(reg::LsrOverrun | reg::LsrParity | reg::LsrFraming));
     } else if (p.Lost > 0) {
-        code = 2921;
+        code = status::BufferFull;  // bytes lost to a full receive buffer
         p.Lost = 0;
     }
     bus_.RestoreInterrupts(flag);
-    if (code) GotError(p, static_cast<std::uint16_t>(code + status::ReportedClass));
+    if (code != status::Ok) GotError(p, code);
 }
 
 void UartDriver::PeekChar(PortRecord& p, std::uint8_t& b, std::uint16_t position) {
@@ -198,19 +198,21 @@ void UartDriver::SendBreak(PortRecord& p) {
 UartKind UartDriver::UartType(std::uint16_t base, bool presence_test) {
     if (presence_test && !Present(base)) return UartKind::None;
     const std::uint8_t scratch = In(base + reg::Scratch);
-    Out(base + reg::Scratch, 0xF0);
-    if (In(base + reg::Scratch) != 0xF0) return UartKind::U8250B;
+    Out(base + reg::Scratch, reg::ScratchPattern);
+    if (In(base + reg::Scratch) != reg::ScratchPattern) return UartKind::U8250B;
     Out(base + reg::Scratch, scratch);
     const std::uint8_t before = In(base + reg::Iir);
-    Out(base + reg::Fcr, 0xC1);
+    Out(base + reg::Fcr, reg::FcrTrigger14);
     const std::uint8_t after = In(base + reg::Iir);
     if ((before & reg::IirFifoBits) != reg::IirFifoBits) {
-        Out(base + reg::Fcr, 0x01);
-        Out(base + reg::Fcr, 0x00);
+        Out(base + reg::Fcr, reg::FcrEnable);
+        Out(base + reg::Fcr, reg::FcrOff);
     }
     switch (after & reg::IirFifoBits) {
-    case 0xC0: return UartKind::U16550A;
-    case 0x80: return UartKind::U16550;
+    case reg::IirFifoWorking:
+        return UartKind::U16550A;
+    case reg::IirFifoBroken:
+        return UartKind::U16550;
     // 01 names no chip; a FIFO that says so cannot be trusted, so the UART
     // counts as one without.
     default: return UartKind::U16450;
@@ -218,12 +220,15 @@ UartKind UartDriver::UartType(std::uint16_t base, bool presence_test) {
 }
 
 void UartDriver::SetFifo(std::uint16_t base, bool on, std::uint8_t level) {
-    Out(base + reg::Fcr, 0x01);
+    Out(base + reg::Fcr, reg::FcrEnable);
     if (!on) {
-        Out(base + reg::Fcr, 0x00);
+        Out(base + reg::Fcr, reg::FcrOff);
         return;
     }
-    const std::uint8_t fcr = level < 4 ? 0x01 : level < 8 ? 0x41 : level < 14 ? 0x81 : 0xC1;
+    const std::uint8_t fcr = level < 4    ? reg::FcrTrigger1
+                             : level < 8  ? reg::FcrTrigger4
+                             : level < 14 ? reg::FcrTrigger8
+                                          : reg::FcrTrigger14;
     Out(base + reg::Fcr, fcr);
 }
 

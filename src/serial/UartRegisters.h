@@ -29,6 +29,22 @@ inline constexpr std::uint8_t LsrThrEmpty = 0x20;
 inline constexpr std::uint8_t LsrTxEmpty = 0x40;
 inline constexpr std::uint8_t IirNoInterrupt = 0x01;
 inline constexpr std::uint8_t IirFifoBits = 0xC0;
+inline constexpr std::uint8_t IirFifoWorking = 0xC0;  // a 16550A
+inline constexpr std::uint8_t IirFifoBroken = 0x80;   // a 16550, whose FIFO fails
+inline constexpr std::uint8_t FcrOff = 0x00;
+inline constexpr std::uint8_t FcrEnable = 0x01;
+// The receive FIFO's trigger level, with the enable bit.
+inline constexpr std::uint8_t FcrTrigger1 = 0x01;
+inline constexpr std::uint8_t FcrTrigger4 = 0x41;
+inline constexpr std::uint8_t FcrTrigger8 = 0x81;
+inline constexpr std::uint8_t FcrTrigger14 = 0xC1;
+// Bits that read as 0 on every chip of the family: a port where any is 1
+// holds no UART.
+inline constexpr std::uint8_t IerAlwaysZero = 0xF0;
+inline constexpr std::uint8_t IirAlwaysZero = 0x30;
+inline constexpr std::uint8_t McrAlwaysZero = 0xE0;
+// What the scratch register must give back where there is one.
+inline constexpr std::uint8_t ScratchPattern = 0xF0;
 inline constexpr std::uint8_t IerIdle = 0x0D;  // received data, line status, modem status
 inline constexpr std::uint8_t IerAll = 0x0F;   // and transmit holding register empty
 
