@@ -1,6 +1,7 @@
 #include "serial/UartDriver.h"
 
 #include <functional>
+#include <iterator>
 #include <new>
 
 #include "serial/AsyncStatus.h"
@@ -31,7 +32,7 @@ std::uint8_t LineControl(std::uint8_t parity, std::uint8_t data_bits, std::uint8
     // other bits.
     const std::uint8_t p = kParityBits[parity <= 4 ? parity : 0];
     const std::uint8_t d = static_cast<std::uint8_t>((data_bits >= 5 ? data_bits - 5 : 0) & 3);
-    const std::uint8_t s = stop_bits == 2 ? 0x04 : 0x00;
+    const std::uint8_t s = stop_bits == 2 ? reg::LcrTwoStopBits : 0x00;
     return static_cast<std::uint8_t>(p | d | s);
 }
 
@@ -332,15 +333,13 @@ void UartDriver::GetLine(PortRecord& p, std::uint32_t& baud, std::uint8_t& parit
         bus_.RestoreInterrupts(flag);
         const std::uint32_t divisor = high * 256u + low;
         p.Baud = divisor ? kMaxBaud / divisor : kMaxBaud;
-        p.DataBits = static_cast<std::uint8_t>((lcr & 3) + 5);
-        p.StopBits = (lcr & 0x04) ? 2 : 1;
-        switch ((lcr >> 3) & 7) {
-        case 1: p.Parity = 1; break;
-        case 3: p.Parity = 2; break;
-        case 5: p.Parity = 3; break;
-        case 7: p.Parity = 4; break;
-        default: p.Parity = 0;
-        }
+        p.DataBits = static_cast<std::uint8_t>((lcr & reg::LcrWordLength) + 5);
+        p.StopBits = (lcr & reg::LcrTwoStopBits) ? 2 : 1;
+        // The parity whose bits these are; any other bits (stick or even
+        // without enable) are none.
+        p.Parity = 0;
+        for (std::uint8_t i = 1; i < std::size(kParityBits); ++i)
+            if ((lcr & reg::LcrParity) == kParityBits[i]) p.Parity = i;
     }
     baud = p.Baud;
     parity = p.Parity;

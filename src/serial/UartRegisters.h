@@ -16,6 +16,9 @@ inline constexpr std::uint16_t Msr = 6;
 inline constexpr std::uint16_t Scratch = 7;
 
 inline constexpr std::uint8_t LcrDlab = 0x80;
+inline constexpr std::uint8_t LcrWordLength = 0x03;  // data bits - 5
+inline constexpr std::uint8_t LcrTwoStopBits = 0x04;
+inline constexpr std::uint8_t LcrParity = 0x38;  // enable, even, stick
 inline constexpr std::uint8_t LcrBreak = 0x40;
 inline constexpr std::uint8_t McrDtr = 0x01;
 inline constexpr std::uint8_t McrRts = 0x02;
