@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "editor/Binding.h"
+#include "menu/Choices.h"
 #include "platform/Chars.h"
 #include "platform/DataFolders.h"
 #include "platform/DosFile.h"
@@ -11,6 +12,8 @@
 #include "ui/Switches.h"
 
 namespace etacs::app {
+
+namespace choice = menu::choice;
 
 namespace {
 using platform::chars::kBell;
@@ -90,8 +93,8 @@ bool ServiceApp::Run() {
             RunMenu();
         }
         Dispatch();
-        if (CurrentMenu == 2 && CurrentItem == 10 && !MayQuit()) ResetChoice();
-    } while (!(CurrentMenu == 2 && CurrentItem == 10));
+        if (QuitChosen() && !MayQuit()) ResetChoice();
+    } while (!QuitChosen());
     return true;
 }
 
@@ -117,28 +120,32 @@ void ServiceApp::ResetChoice() {
     CurrentItem = 1;
 }
 
+bool ServiceApp::QuitChosen() const {
+    return CurrentMenu == choice::kTelephoneMenu && CurrentItem == choice::telephone::kQuit;
+}
+
 void ServiceApp::Dispatch() {
     switch (CurrentMenu) {
-    case 1:
+    case choice::kAboutMenu:
         ShowAbout();
         ResetChoice();
         break;
-    case 2:
+    case choice::kTelephoneMenu:
         DispatchTelephone();
         break;
-    case 3:
+    case choice::kEditMenu:
         RunEditor();
-        MenuPending = CurrentMenu == 3;
+        MenuPending = CurrentMenu == choice::kEditMenu;
         break;
-    case 4:
+    case choice::kShortNumbersMenu:
         switch (CurrentItem) {
-        case 1:
+        case choice::short_numbers::kSave:
             SaveShortNumbers();
             break;
-        case 2:
+        case choice::short_numbers::kWrite:
             WriteShortNumbers(false);
             break;
-        case 3:
+        case choice::short_numbers::kClear:
             WriteShortNumbers(true);
             break;
         default:
@@ -147,10 +154,10 @@ void ServiceApp::Dispatch() {
         // Also after the exit entry's shortcut: here it only cancels a question.
         ResetChoice();
         break;
-    case 5:
-        if (CurrentItem == 1) {
+    case choice::kPortTestMenu:
+        if (CurrentItem == choice::port_test::kSelectPort) {
             SelectComPort();
-        } else if (CurrentItem == 2) {
+        } else if (CurrentItem == choice::port_test::kHandset) {
             if (TestMode) RunHandsetWindow();
         }
         ResetChoice();
@@ -164,39 +171,40 @@ void ServiceApp::Dispatch() {
 }
 
 void ServiceApp::DispatchTelephone() {
+    namespace item = choice::telephone;
     switch (CurrentItem) {
-    case 1:
+    case item::kRead:
         ReadTelephone({data::CustomerArea, data::CountryArea});
         break;
-    case 2:
+    case item::kProgram:
         ProgramTelephone({data::CustomerArea, data::CountryArea});
         break;
-    case 3:
+    case item::kProgramRadio:
         if (TestMode) ProgramTelephone({data::RadioArea});
         break;
-    case 4:
+    case item::kCompare:
         CompareWithTelephone({data::CustomerArea, data::CountryArea});
         break;
-    case 5:
+    case item::kEsn:
         ShowEsn();
         break;
-    case 6:
+    case item::kReadRadio:
         if (TestMode) ReadTelephone({data::RadioArea});
         break;
-    case 7:
+    case item::kSaveFile:
         SaveDataFile({data::CustomerArea});
         break;
-    case 8:
+    case item::kLoadFile:
         LoadDataFile();
         break;
-    case 9:
+    case item::kSaveRadioFile:
         if (TestMode) SaveDataFile({data::RadioArea});
         break;
     default:
         break;
     }
     // The exit entry ends the loop, also when its shortcut ended a question.
-    if (CurrentItem == 10) return;
+    if (CurrentItem == item::kQuit) return;
     ResetChoice();
 }
 

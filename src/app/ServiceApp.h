@@ -111,6 +111,8 @@ private:
     bool LoadDefinitions();
     void OpenStartPort();
     void DispatchTelephone();
+    // The exit entry is the choice (menu 2 item 10 of the file).
+    bool QuitChosen() const;
 
     // ServiceRead.cpp
     std::uint16_t ReceiveAreas(data::AreaSet areas, ReceivedAreas& rx, bool name_areas,

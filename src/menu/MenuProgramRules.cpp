@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "menu/Choices.h"
 #include "menu/MenuRuleParts.h"
 
 namespace etacs::defs::rules {
@@ -22,24 +23,31 @@ struct Operation {
 
 // Menu 1 is the about box whatever the item; menu 3's items are the
 // editor's pages, which the editor definition file gives.
+namespace menu_choice = menu::choice;
+namespace telephone = menu_choice::telephone;
+namespace short_numbers = menu_choice::short_numbers;
+namespace port_test = menu_choice::port_test;
+constexpr int kPhone = menu_choice::kTelephoneMenu;
+constexpr int kShort = menu_choice::kShortNumbersMenu;
+constexpr int kPort = menu_choice::kPortTestMenu;
 constexpr Operation kOperations[] = {
-    {2, 1, "read the telephone"},
-    {2, 2, "program the telephone"},
-    {2, 3, "program the radio parameters"},
-    {2, 4, "compare memory with the telephone"},
-    {2, 5, "show the ESN"},
-    {2, 6, "read the radio parameters"},
-    {2, 7, "save a data file"},
-    {2, 8, "load a data file"},
-    {2, 9, "save the radio parameters"},
-    {2, 10, "end the program, the only way out of it", true},
-    {4, 1, "save the short numbers to a file"},
-    {4, 2, "write short numbers from a file"},
-    {4, 3, "clear the short numbers"},
-    {5, 1, "select the COM port"},
-    {5, 2, "open the handset window"},
+    {kPhone, telephone::kRead, "read the telephone"},
+    {kPhone, telephone::kProgram, "program the telephone"},
+    {kPhone, telephone::kProgramRadio, "program the radio parameters"},
+    {kPhone, telephone::kCompare, "compare memory with the telephone"},
+    {kPhone, telephone::kEsn, "show the ESN"},
+    {kPhone, telephone::kReadRadio, "read the radio parameters"},
+    {kPhone, telephone::kSaveFile, "save a data file"},
+    {kPhone, telephone::kLoadFile, "load a data file"},
+    {kPhone, telephone::kSaveRadioFile, "save the radio parameters"},
+    {kPhone, telephone::kQuit, "end the program, the only way out of it", true},
+    {kShort, short_numbers::kSave, "save the short numbers to a file"},
+    {kShort, short_numbers::kWrite, "write short numbers from a file"},
+    {kShort, short_numbers::kClear, "clear the short numbers"},
+    {kPort, port_test::kSelectPort, "select the COM port"},
+    {kPort, port_test::kHandset, "open the handset window"},
 };
-constexpr int kProgramMenus = 5;
+constexpr int kProgramMenus = menu_choice::kMenus;
 constexpr std::string_view kMenuPurposes[kProgramMenus] = {
     "the about box", "the telephone and file operations", "the editor's pages", "the short numbers",
     "the port and test functions"};
