@@ -5,6 +5,43 @@
 namespace etacs::link {
 
 namespace {
+// The display stream, a byte a change: characters scrolled into a line,
+// controls, prefixes that take one parameter byte, and status codes.
+namespace code {
+constexpr std::uint8_t kLastNumberChar = 0x0F;
+constexpr std::uint8_t kLastTextChar = 0x2F;  // and kFirstTextChar2..kLastTextChar2
+constexpr std::uint8_t kFirstTextChar2 = 0x50;
+constexpr std::uint8_t kLastTextChar2 = 0x5F;
+constexpr std::uint8_t kLastControl = 0x3F;
+constexpr std::uint8_t kClearNumber = 0x30;
+constexpr std::uint8_t kClearText = 0x31;
+constexpr std::uint8_t kLampsOff = 0x32;
+constexpr std::uint8_t kBlinkNumber = 0x33;
+constexpr std::uint8_t kBlinkText = 0x34;
+constexpr std::uint8_t kDeleteLast = 0x38;   // the number line's last character
+constexpr std::uint8_t kInsertBlank = 0x39;  // at the number line's left end
+constexpr std::uint8_t kShortPause = 0x3A;
+constexpr std::uint8_t kLongPause = 0x3B;
+constexpr std::uint8_t kLastReset = 0x4F;  // 0x40..0x4F: only kReset means anything
+constexpr std::uint8_t kReset = 0x44;
+constexpr std::uint8_t kFirstPrefix = 0x60;
+constexpr std::uint8_t kLastTextPrefix = 0x69;  // a character at a place of the text line
+constexpr std::uint8_t kFirstPlainLamp = 0x70;
+constexpr std::uint8_t kLastPlainLamp = 0x7B;
+constexpr std::uint8_t kFirstColourLamp = 0x7C;
+constexpr std::uint8_t kLastColourLamp = 0x7F;
+constexpr std::uint8_t kLastPrefix = 0x9F;
+constexpr std::uint8_t kFirstStatus = 0xA0;
+constexpr std::uint8_t kLastStatus = 0xAF;
+constexpr std::uint8_t kSpeechOn = 0xA2;
+constexpr std::uint8_t kSpeechOff = 0xA3;
+constexpr std::uint8_t kStatusLamp2On = 0xA4;
+constexpr std::uint8_t kStatusReset = 0xA8;
+constexpr std::uint8_t kLockedOn = 0xAE;
+constexpr std::uint8_t kLockedOff = 0xAF;
+constexpr std::uint8_t kHighestLevel = 2;  // of a lamp: off, on, blinking
+}  // namespace code
+
 constexpr std::uint16_t kLampOn = 7;
 constexpr std::uint16_t kLampBlinking = 0x87;
 constexpr std::uint32_t kShortPauseMs = 1000;
@@ -39,28 +76,29 @@ bool HandsetDisplay::PollHandset() {
 }
 
 void HandsetDisplay::Interpret(std::uint8_t b) {
-    if (b <= 0x0F) {
+    if (b <= code::kLastNumberChar) {
         ScrollIntoNumberLine(b);
-    } else if (b <= 0x2F || (b >= 0x50 && b <= 0x5F)) {
+    } else if (b <= code::kLastTextChar ||
+               (b >= code::kFirstTextChar2 && b <= code::kLastTextChar2)) {
         ScrollIntoTextLine(b);
-    } else if (b <= 0x3F) {
+    } else if (b <= code::kLastControl) {
         DisplayControl(b);
-    } else if (b <= 0x4F) {
-        if (b == 0x44) ResetDisplay();
-    } else if (b >= 0x60 && b <= 0x9F) {
+    } else if (b <= code::kLastReset) {
+        if (b == code::kReset) ResetDisplay();
+    } else if (b >= code::kFirstPrefix && b <= code::kLastPrefix) {
         PendingPrefix = b;
-    } else if (b >= 0xA0 && b <= 0xAF) {
+    } else if (b >= code::kFirstStatus && b <= code::kLastStatus) {
         StatusCode(b);
     }
 }
 
 void HandsetDisplay::ApplyParameter(std::uint8_t prefix, std::uint8_t b) {
-    if (prefix <= 0x69) {
-        if (b <= 0x2F) PutTextChar(prefix, b);
-    } else if (prefix >= 0x70 && prefix <= 0x7B) {
-        if (b <= 2) SetPlainLamp(prefix, b);
-    } else if (prefix >= 0x7C && prefix <= 0x7F) {
-        if (b <= 2) SetColourLamp(prefix, b);
+    if (prefix <= code::kLastTextPrefix) {
+        if (b <= code::kLastTextChar) PutTextChar(prefix, b);
+    } else if (prefix >= code::kFirstPlainLamp && prefix <= code::kLastPlainLamp) {
+        if (b <= code::kHighestLevel) SetPlainLamp(prefix, b);
+    } else if (prefix >= code::kFirstColourLamp && prefix <= code::kLastColourLamp) {
+        if (b <= code::kHighestLevel) SetColourLamp(prefix, b);
     }
 }
 
@@ -68,9 +106,9 @@ void HandsetDisplay::ResetDisplay() {
     OffColour = 6;
     SuppressShift = false;
     PendingPrefix = 0;
-    DisplayControl(0x30);
-    DisplayControl(0x31);
-    DisplayControl(0x32);
+    DisplayControl(code::kClearNumber);
+    DisplayControl(code::kClearText);
+    DisplayControl(code::kLampsOff);
     ColourLamps.fill(OffColour);
     TextLineChanged = NumberLineChanged = PlainLampsChanged = ColourLampsChanged =
         StatusLampsChanged = true;
@@ -87,35 +125,35 @@ void HandsetDisplay::ScrollIntoTextLine(std::uint8_t code) {
     TextLineChanged = true;
 }
 
-void HandsetDisplay::DisplayControl(std::uint8_t code) {
-    switch (code) {
-    case 0x30:
+void HandsetDisplay::DisplayControl(std::uint8_t control) {
+    switch (control) {
+    case code::kClearNumber:
         NumberLine.assign(kNumberLineLength, ' ');
         NumberLineBlink = kSteady;
         NumberLineChanged = true;
         break;
-    case 0x31:
+    case code::kClearText:
         TextLine.assign(kTextLineLength, ' ');
         TextLineBlink = kSteady;
         TextLineChanged = true;
         break;
-    case 0x32:
+    case code::kLampsOff:
         PlainLamps.fill(OffColour);
         PlainLampsChanged = true;
         break;
-    case 0x33:
+    case code::kBlinkNumber:
         NumberLineBlink = kBlinking;
         NumberLineChanged = true;
         break;
-    case 0x34:
+    case code::kBlinkText:
         TextLineBlink = kBlinking;
         TextLineChanged = true;
         break;
-    case 0x38:
+    case code::kDeleteLast:
         if (!NumberLine.empty()) NumberLine.pop_back();
         NumberLineChanged = true;
         break;
-    case 0x39:
+    case code::kInsertBlank:
         // A lamp switched just before is how the telephone says that this
         // blank must not shift the line.
         if (SuppressShift) {
@@ -126,10 +164,10 @@ void HandsetDisplay::DisplayControl(std::uint8_t code) {
         if (NumberLine.size() > kNumberLineLength) NumberLine.resize(kNumberLineLength);
         NumberLineChanged = true;
         break;
-    case 0x3A:
+    case code::kShortPause:
         driver_.Machine().Delay(kShortPauseMs);
         break;
-    case 0x3B:
+    case code::kLongPause:
         driver_.Machine().Delay(kLongPauseMs);
         break;
     default:
@@ -137,11 +175,11 @@ void HandsetDisplay::DisplayControl(std::uint8_t code) {
     }
 }
 
-void HandsetDisplay::PutTextChar(std::uint8_t prefix, std::uint8_t code) {
-    const std::size_t k = (prefix - 0x60u) % 16u;
+void HandsetDisplay::PutTextChar(std::uint8_t prefix, std::uint8_t character) {
+    const std::size_t k = (prefix - code::kFirstPrefix) % 16u;
     // Position 23 - k, counted from 1; the line is always 23 long here.
     const std::size_t index = kTextLineLength - 1 - k;
-    if (index < TextLine.size()) TextLine[index] = static_cast<char>(TelephoneChar(code));
+    if (index < TextLine.size()) TextLine[index] = static_cast<char>(TelephoneChar(character));
     TextLineChanged = true;
 }
 
@@ -149,37 +187,37 @@ void HandsetDisplay::SetPlainLamp(std::uint8_t prefix, std::uint8_t level) {
     SuppressShift = true;
     PlainLampsChanged = true;
     const std::uint16_t colours[] = {OffColour, kLampOn, kLampBlinking};
-    PlainLamps[prefix - 0x70u] = colours[level];
+    PlainLamps[prefix - code::kFirstPlainLamp] = colours[level];
 }
 
 void HandsetDisplay::SetColourLamp(std::uint8_t prefix, std::uint8_t level) {
     // Levels 1 and 2 per lamp: red, yellow, green, yellow; 0x80 blinks.
     static constexpr std::uint16_t kOnColour[] = {4, 0x0E, 2, 0x0E};
-    const std::size_t lamp = prefix - 0x7Cu;
+    const std::size_t lamp = prefix - code::kFirstColourLamp;
     ColourLampsChanged = true;
     ColourLamps[lamp] = level == 0   ? OffColour
                         : level == 1 ? kOnColour[lamp]
                                      : static_cast<std::uint16_t>(kOnColour[lamp] | 0x80);
 }
 
-void HandsetDisplay::StatusCode(std::uint8_t code) {
-    switch (code) {
-    case 0xA2:
+void HandsetDisplay::StatusCode(std::uint8_t status) {
+    switch (status) {
+    case code::kSpeechOn:
         StatusLamps[0] = kLampOn;
         break;
-    case 0xA3:
+    case code::kSpeechOff:
         StatusLamps[0] = OffColour;
         break;
-    case 0xA4:
+    case code::kStatusLamp2On:
         StatusLamps[2] = kLampOn;
         break;
-    case 0xA8:
+    case code::kStatusReset:
         ResetDisplay();
         break;
-    case 0xAE:
+    case code::kLockedOn:
         StatusLamps[3] = kLampOn;
         break;
-    case 0xAF:
+    case code::kLockedOff:
         StatusLamps[3] = OffColour;
         break;
     default:

@@ -54,11 +54,11 @@ private:
     void Interpret(std::uint8_t b);
     void ScrollIntoNumberLine(std::uint8_t code);
     void ScrollIntoTextLine(std::uint8_t code);
-    void DisplayControl(std::uint8_t code);
-    void PutTextChar(std::uint8_t prefix, std::uint8_t code);
+    void DisplayControl(std::uint8_t control);
+    void PutTextChar(std::uint8_t prefix, std::uint8_t character);
     void SetPlainLamp(std::uint8_t prefix, std::uint8_t level);
     void SetColourLamp(std::uint8_t prefix, std::uint8_t level);
-    void StatusCode(std::uint8_t code);
+    void StatusCode(std::uint8_t status);
     void ApplyParameter(std::uint8_t prefix, std::uint8_t b);
 };
 
