@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "menu/Cp437Text.h"
+#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::defs {
@@ -18,16 +19,30 @@ struct NamedKey {
 
 // Keys with a name of their own. Backspace, Tab and Enter are also
 // Ctrl+H, Ctrl+I and Ctrl+M; the name here is the one written back.
+namespace scan = platform::scan;
+namespace chars = platform::chars;
 constexpr NamedKey kNamedKeys[] = {
-    {"none", {0, 0}}, {"Shift+Tab", {0, 15}}, {"Enter", {13, 0}},  {"Esc", {27, 0}},
-    {"Tab", {9, 0}},  {"Backspace", {8, 0}},  {"Space", {' ', 0}}, {"Home", {0, 71}},
-    {"Up", {0, 72}},  {"PgUp", {0, 73}},      {"Left", {0, 75}},   {"Right", {0, 77}},
-    {"End", {0, 79}}, {"Down", {0, 80}},      {"PgDn", {0, 81}},   {"Ins", {0, 82}},
-    {"Del", {0, 83}},
+    {"none", {0, 0}},
+    {"Shift+Tab", {0, scan::ShiftTab}},
+    {"Enter", {chars::kEnter, 0}},
+    {"Esc", {chars::kEsc, 0}},
+    {"Tab", {chars::kTab, 0}},
+    {"Backspace", {chars::kBackspace, 0}},
+    {"Space", {' ', 0}},
+    {"Home", {0, scan::Home}},
+    {"Up", {0, scan::Up}},
+    {"PgUp", {0, scan::PgUp}},
+    {"Left", {0, scan::Left}},
+    {"Right", {0, scan::Right}},
+    {"End", {0, scan::End}},
+    {"Down", {0, scan::Down}},
+    {"PgDn", {0, scan::PgDn}},
+    {"Ins", {0, scan::Ins}},
+    {"Del", {0, scan::Del}},
 };
 
-constexpr const auto& kLetterScan = platform::scan::Letters;
-constexpr std::uint8_t kF1Scan = 59;
+constexpr const auto& kLetterScan = scan::Letters;
+constexpr std::uint8_t kF1Scan = scan::F1;
 constexpr int kFunctionKeys = 10;
 constexpr std::uint8_t kCtrlZ = 26;
 
