@@ -9,16 +9,18 @@ namespace etacs::editor {
 
 namespace {
 using platform::chars::kBackspace;
+using platform::chars::kBell;
 using platform::chars::kEnter;
 using platform::chars::kEsc;
 using platform::chars::kTab;
-constexpr std::uint8_t kBell = 7;
 }  // namespace
 
-// The value inverted on the window's colours: white on blue there; black on
-// light grey on a monochrome screen.
+// The value inverted on the window's colours (the background's bits flipped:
+// white on brown becomes white on blue); black on light grey on a
+// monochrome screen.
 std::uint8_t FieldEditor::HighlightAttr(std::uint8_t normal) const {
-    return display_.MonoColors ? 0x70 : static_cast<std::uint8_t>(normal ^ 0x70);
+    return display_.MonoColors ? platform::colour::kInverse
+                               : static_cast<std::uint8_t>(normal ^ platform::colour::kInverse);
 }
 
 void FieldEditor::DrawValueIn(const EditorField& f, std::uint8_t attr) {

@@ -110,10 +110,11 @@ void FieldEditor::OpenEditorWindow() {
     title += Trim(CurrentItemText());
     title += ' ';
     EditorWindow.Title = std::move(title);
-    EditorWindow.FrameColor = 15;
-    EditorWindow.TitleColor = 14;
-    EditorWindow.TextColor = 15;
-    EditorWindow.BackColor = 6;
+    namespace colour = platform::colour;
+    EditorWindow.FrameColor = colour::kWhite;
+    EditorWindow.TitleColor = colour::kYellow;
+    EditorWindow.TextColor = colour::kWhite;
+    EditorWindow.BackColor = colour::kBrown;
     display_.OpenFrameWindow(EditorWindow);
 }
 

@@ -22,6 +22,28 @@ struct Cell {
 
 enum class VideoMode : std::uint8_t { Colour = 3, Monochrome = 7 };
 
+// The sixteen colours of the text modes, as attribute nibbles.
+namespace colour {
+inline constexpr std::uint8_t kBlack = 0;
+inline constexpr std::uint8_t kBlue = 1;
+inline constexpr std::uint8_t kGreen = 2;
+inline constexpr std::uint8_t kCyan = 3;
+inline constexpr std::uint8_t kRed = 4;
+inline constexpr std::uint8_t kMagenta = 5;
+inline constexpr std::uint8_t kBrown = 6;
+inline constexpr std::uint8_t kLightGray = 7;
+inline constexpr std::uint8_t kDarkGray = 8;
+inline constexpr std::uint8_t kLightBlue = 9;
+inline constexpr std::uint8_t kLightGreen = 10;
+inline constexpr std::uint8_t kLightCyan = 11;
+inline constexpr std::uint8_t kLightRed = 12;
+inline constexpr std::uint8_t kLightMagenta = 13;
+inline constexpr std::uint8_t kYellow = 14;
+inline constexpr std::uint8_t kWhite = 15;
+// Black on light grey: the inverse of the monochrome screen.
+inline constexpr std::uint8_t kInverse = kLightGray << 4 | kBlack;
+}  // namespace colour
+
 // Hardware cursor shape as the video BIOS keeps it: start and end scan line.
 struct CursorShape {
     std::uint8_t start = 6;
