@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "SimAppFixture.h"
+#include "sim/Codes.h"
 
 namespace etacs::app {
 namespace {
 
 using testing::kMs;
 constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kRelease = 0xED;
+namespace key = sim::key;
+constexpr std::uint8_t kRelease = key::kRelease;
+constexpr std::uint8_t kDigit5 = key::kDigit1 + 4;
+constexpr std::uint8_t kModeDigit5 = key::kModeDigit1 + 4;
 
 class HandsetWindowTest : public testing::SimAppTest {
 protected:
@@ -45,9 +49,9 @@ TEST_F(HandsetWindowTest, ANormalKeyGoesWithItsReleaseCode25MsLater) {
     Run({{100, '5'}, {400, kEsc}});
     std::vector<std::pair<std::int64_t, std::uint8_t>> keys;
     for (auto [at, b] : sent)
-        if (b == 0xC5 || b == kRelease) keys.emplace_back(at, b);
+        if (b == kDigit5 || b == kRelease) keys.emplace_back(at, b);
     ASSERT_EQ(keys.size(), 2u);
-    EXPECT_EQ(keys[0].second, 0xC5);
+    EXPECT_EQ(keys[0].second, kDigit5);
     EXPECT_EQ(keys[1].second, kRelease);
     const std::int64_t gap = keys[1].first - keys[0].first;
     EXPECT_GE(gap, 25 * kMs);
@@ -62,12 +66,16 @@ TEST_F(HandsetWindowTest, EveryKeyOfBothLayersSendsItsCode) {
     };
     const Case cases[] = {
         {{'1', '9', '0', '*', '#'},
-         {0xC1, kRelease, 0xC9, kRelease, 0xCA, kRelease, 0xCB, kRelease, 0xCC, kRelease}},
-        {{'c', 'R', 's', 'E'}, {0xE0, kRelease, 0xE3, kRelease, 0xF2, kRelease, 0xF4, kRelease}},
+         {key::kDigit1, kRelease, key::kDigit9, kRelease, key::kDigit0, kRelease, key::kStar,
+          kRelease, key::kHash, kRelease}},
+        {{'c', 'R', 's', 'E'},
+         {key::kClear, kRelease, key::kRecall, kRelease, key::kSend, kRelease, key::kEnd,
+          kRelease}},
         // MODE: no release codes in its layer; S and E send nothing there.
         {{'m', '5', '0', '*', '#', 'C', 'r', 'S', 'e', 'M'},
-         {0xE7, 0xD5, 0xDA, 0xDB, 0xDC, 0xEE, 0xEB, 0xEF}},
-        {{'M', 'M', '5'}, {0xE7, 0xEF, 0xC5, kRelease}},
+         {key::kModeOn, kModeDigit5, key::kModeDigit0, key::kModeStar, key::kModeHash,
+          key::kModeClear, key::kModeRecall, key::kModeOff}},
+        {{'M', 'M', '5'}, {key::kModeOn, key::kModeOff, kDigit5, kRelease}},
         {{'x', ' ', 0}, {}},
     };
     for (const Case& c : cases) {
@@ -104,7 +112,7 @@ TEST_F(HandsetWindowTest, KeysThatComeWhileAKeyGoesOutAreDroppedEscToo) {
               [&] { open_after_dropped_esc = display.OpenWindowCount() == 1; });
     // 6 and Esc come during the 25 ms after 5; the next Esc closes.
     EXPECT_EQ(Run({{100, '5'}, {110, '6'}, {115, kEsc}, {500, kEsc}}),
-              (std::vector<std::uint8_t>{0xC5, kRelease}));
+              (std::vector<std::uint8_t>{kDigit5, kRelease}));
     EXPECT_TRUE(open_after_dropped_esc);
 }
 
@@ -118,7 +126,7 @@ TEST_F(HandsetWindowTest, AHeldButtonOnAKeySendsItOnce) {
     // A click on the frame line between 5 and 6 gives nothing.
     script.At(now + 2200 * kMs, [=, this] { pc.Pointer().Report(w.Left + 12, row, 1); });
     script.At(now + 2300 * kMs, [=, this] { pc.Pointer().Report(w.Left + 12, row, 0); });
-    EXPECT_EQ(Run({{2600, kEsc}}), (std::vector<std::uint8_t>{0xC5, kRelease}));
+    EXPECT_EQ(Run({{2600, kEsc}}), (std::vector<std::uint8_t>{kDigit5, kRelease}));
 }
 
 TEST_F(HandsetWindowTest, OnlyTheChangedGroupsArePainted) {

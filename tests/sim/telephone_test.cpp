@@ -9,9 +9,16 @@
 #include <string>
 
 #include "PhoneDriver.h"
+#include "sim/Codes.h"
+#include "sim/DisplayText.h"
 
 namespace etacs::sim::testing {
 namespace {
+
+// The dialling key of digit n, 1 to 9.
+constexpr std::uint8_t Digit(int n) {
+    return static_cast<std::uint8_t>(key::kDigit1 + n - 1);
+}
 
 const Bytes kInService = {0x19, 0x1E, 0x10, 0x23, 0x15, 0x22, 0x27, 0x19, 0x13, 0x15};
 const Bytes kCalling = {0x13, 0x11, 0x1C, 0x1C, 0x19, 0x1E, 0x17};
@@ -19,8 +26,10 @@ const Bytes kLocked = {0x1C, 0x1F, 0x13, 0x1B, 0x15, 0x14};
 const Bytes kOwnNumber = {0x1F, 0x28, 0x1E, 0x10, 0x1E, 0x25, 0x1D, 0x12, 0x15, 0x22};
 // HOME, the name of the default memory's first short number.
 const Bytes kHome = {0x18, 0x1F, 0x1D, 0x15, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10};
-const Bytes kServiceDisplay = Concat({{0x44, 0x30, 0x31}, kInService, {0x7E, 0x01}});
-const Bytes kEnterTestMode = {0xDF, 0xDF, 0xDF};
+const Bytes kServiceDisplay = Concat({{display::kReset, display::kClearNumber, display::kClearText},
+                                      kInService,
+                                      {display::kLampService, display::kLampOn}});
+const Bytes kEnterTestMode = {key::kTestEntry, key::kTestEntry, key::kTestEntry};
 
 TEST(PhonesimTelephone, PowerUpShowsTheIdleDisplayAt600Baud) {
     Telephone phone;
@@ -63,42 +72,76 @@ struct KeyCase {
 
 const KeyCase kKeyCases[] = {
     {"DigitsWithReleases",
-     {0xC1, 0xED, 0xC2, 0xED, 0xCA, 0xED, 0xCB, 0xCC},
+     {key::kDigit1, key::kRelease, Digit(2), key::kRelease, key::kDigit0, key::kRelease, key::kStar,
+      key::kHash},
      {1, 2, 10, 11, 12},
      "120*#"},
-    {"ClearErasesTheLastDigit", {0xC1, 0xC2, 0xE0}, {1, 2, 0x38, 0x39}, "1"},
-    {"ClearOnNothingShowsNothing", {0xE0}, {}, ""},
-    {"SendCalls", {0xC9, 0xF2}, Concat({{9, 0x31}, kCalling, {0xA2}}), "9"},
-    {"SendWithoutNumber", {0xF2}, {}, ""},
+    {"ClearErasesTheLastDigit",
+     {key::kDigit1, Digit(2), key::kClear},
+     {1, 2, display::kDeleteLast, display::kInsertBlank},
+     "1"},
+    {"ClearOnNothingShowsNothing", {key::kClear}, {}, ""},
+    {"SendCalls",
+     {key::kDigit9, key::kSend},
+     Concat({{9, display::kClearText}, kCalling, {display::kSpeechOn}}),
+     "9"},
+    {"SendWithoutNumber", {key::kSend}, {}, ""},
     {"EndHangsUp",
-     {0xC9, 0xF2, 0xF4},
-     Concat({{9, 0x31}, kCalling, {0xA2, 0x30, 0xA3, 0x31}, kInService}),
+     {key::kDigit9, key::kSend, key::kEnd},
+     Concat({{9, display::kClearText},
+             kCalling,
+             {display::kSpeechOn, display::kClearNumber, display::kSpeechOff, display::kClearText},
+             kInService}),
      ""},
-    {"ModeLamp", {0xE7, 0xEF}, {0x75, 0x01, 0x75, 0x00}, ""},
+    {"ModeLamp",
+     {key::kModeOn, key::kModeOff},
+     {display::kLampA, display::kLampOn, display::kLampA, display::kLampOff},
+     ""},
     // The MODE layer: a digit shows the short number kept there.
     {"ModeDigitShowsAShortNumber",
-     {0xE7, 0xD1},
-     Concat({{0x75, 0x01, 0x30, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x31}, kHome}),
+     {key::kModeOn, key::kModeDigit1},
+     Concat({{display::kLampA, display::kLampOn, display::kClearNumber, 10, 1, 2, 3, 4, 5, 6, 7, 8,
+              9, display::kClearText},
+             kHome}),
      "0123456789"},
     {"ModeDigitOfAnEmptyPosition",
-     {0xD9},
-     Concat({{0x30, 0x31}, {0x15, 0x1D, 0x20, 0x24, 0x2A}}),
+     {key::kModeDigit9},
+     Concat({{display::kClearNumber, display::kClearText}, {0x15, 0x1D, 0x20, 0x24, 0x2A}}),
      ""},
     {"ModeStarLocksAndHashUnlocks",
-     {0xDB, 0xC1, 0xF2, 0xDC, 0xC1},
-     Concat({{0xAE, 0x31}, kLocked, {0xAF, 0x31}, kInService, {1}}),
+     {key::kModeStar, key::kDigit1, key::kSend, key::kModeHash, key::kDigit1},
+     Concat({{display::kLockedOn, display::kClearText},
+             kLocked,
+             {display::kLockedOff, display::kClearText},
+             kInService,
+             {1}}),
      "1"},
-    {"ModeClearClearsTheNumber", {0xC1, 0xC2, 0xEE}, {1, 2, 0x30}, ""},
+    {"ModeClearClearsTheNumber",
+     {key::kDigit1, Digit(2), key::kModeClear},
+     {1, 2, display::kClearNumber},
+     ""},
     {"ModeRecallShowsTheOwnNumber",
-     {0xEB},
-     Concat({{0x30, 10, 4, 1, 2, 3, 4, 5, 6, 7, 8, 0x31}, kOwnNumber}),
+     {key::kModeRecall},
+     Concat(
+         {{display::kClearNumber, 10, 4, 1, 2, 3, 4, 5, 6, 7, 8, display::kClearText}, kOwnNumber}),
      "0412345678"},
     {"RecallBringsBackTheLastNumberCalled",
-     {0xC9, 0xF2, 0xF4, 0xE3},
-     Concat({{9, 0x31}, kCalling, {0xA2, 0x30, 0xA3, 0x31}, kInService, {0x30, 9}}),
+     {key::kDigit9, key::kSend, key::kEnd, key::kRecall},
+     Concat({{9, display::kClearText},
+             kCalling,
+             {display::kSpeechOn, display::kClearNumber, display::kSpeechOff, display::kClearText},
+             kInService,
+             {display::kClearNumber, 9}}),
      "9"},
-    {"TestCommandsAreNotAnswered", {0xAB, 0xAB, 0xAB, 0x22, 0x5B, 0x4D, 0x5C, 0x63}, {}, ""},
-    {"TestEntryInterrupted", {0xDF, 0xDF, 0xC3, 0xDF}, {3}, "3"},
+    {"TestCommandsAreNotAnswered",
+     {command::kTypeQuery, command::kTypeQuery, command::kTypeQuery, command::kSpeed,
+      command::kReadArea, command::kEsn, command::kWriteArea, command::kLeave},
+     {},
+     ""},
+    {"TestEntryInterrupted",
+     {key::kTestEntry, key::kTestEntry, Digit(3), key::kTestEntry},
+     {3},
+     "3"},
 };
 
 class PhonesimHandsetKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -115,16 +158,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, PhonesimHandsetKeys, ::testing::ValuesIn(kKeyCase
 
 TEST(PhonesimTelephone, TheNumberStopsAt32Digits) {
     PhoneDriver d;
-    const Bytes keys(40, 0xC5);
+    const Bytes keys(40, Digit(5));
     EXPECT_EQ(d.Exchange(keys, 1'000 * kMs), Bytes(32, 5));
     EXPECT_EQ(d.phone.DialledNumber(), std::string(32, '5'));
 }
 
 TEST(PhonesimTelephone, ThirdEntryKeyShowsTestInput) {
     PhoneDriver d;
-    EXPECT_EQ(d.Exchange({0xDF, 0xDF}), Bytes{});
+    EXPECT_EQ(d.Exchange({key::kTestEntry, key::kTestEntry}), Bytes{});
     EXPECT_FALSE(d.phone.InTestMode());
-    EXPECT_EQ(d.Exchange({0xDF}), Concat({{0x31}, kTestInputCodes}));
+    EXPECT_EQ(d.Exchange({key::kTestEntry}), Concat({{display::kClearText}, kTestInputCodes}));
     EXPECT_TRUE(d.phone.InTestMode());
 }
 
