@@ -57,6 +57,9 @@ protected:
         EXPECT_TRUE(app->OpenPort(1, 600));
     }
     ~SimAppTest() override {
+        // The application waits out the telephone's closing pause as it
+        // goes; a test's look, made of the test's locals, must not run then.
+        look = nullptr;
         app.reset();
         pc.RemoveSource(watcher);
         pc.RemoveSource(script);
