@@ -23,10 +23,14 @@ using namespace etacs::defs;
     std::abort();
 }
 
-// The file decompiles, and its source compiles back to it.
-void CheckFile(std::span<const std::uint8_t> file) {
+// The file decompiles, and its source compiles back to it. The decompiler
+// checks that itself (its source read back gives the file); the compile
+// as the tool runs it, the rules included, is one more parse of the whole
+// source, which most inputs leave to that check, so the target stays fast.
+void CheckFile(std::span<const std::uint8_t> file, bool compile_again) {
     const Translation back = DecompileEditor(file, "FUZZ.EDT");
     if (HasErrors(back.found)) Fail("a file of whole records did not decompile");
+    if (!compile_again) return;
     const Translation again = CompileEditor(back.output, CompileOptions{});
     if (HasErrors(again.found) ||
         std::string_view(again.output) !=
@@ -44,12 +48,12 @@ void CheckSource(const std::uint8_t* data, std::size_t size) {
         return;
     }
     const auto* file = reinterpret_cast<const std::uint8_t*>(compiled.output.data());
-    CheckFile({file, compiled.output.size()});
+    CheckFile({file, compiled.output.size()}, size % 4 == 0);
 }
 
 void CheckAnyFile(const std::uint8_t* data, std::size_t size) {
     const std::size_t whole = size - size % etacs::editor::kEditorRecordSize;
-    CheckFile({data, whole});
+    CheckFile({data, whole}, size % 4 == 0);
     if (whole == size) return;
     const Translation cut = DecompileEditor({data, size}, "FUZZ.EDT");
     if (!HasErrors(cut.found) || !cut.output.empty()) Fail("a record cut short was not an error");

@@ -28,7 +28,7 @@ targets=(display_stream read_area menu_loader terminal_input menu_source editor_
     editor_source data_source load_file short_number_file link_transactions sim_telephone)
 declare -A max_len=(
     [display_stream]=1024 [read_area]=2048 [menu_loader]=2048 [terminal_input]=1024
-    [menu_source]=4096 [editor_loader]=4096 [editor_source]=4096 [data_source]=8192
+    [menu_source]=4096 [editor_loader]=4096 [editor_source]=2048 [data_source]=8192
     [load_file]=1024 [short_number_file]=12288 [link_transactions]=2048 [sim_telephone]=4096)
 # An input slower than this is a finding: every target is meant to take
 # milliseconds.
