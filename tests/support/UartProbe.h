@@ -5,16 +5,17 @@
 #include <cstdint>
 
 #include "platform/IoBus.h"
+#include "serial/UartRegisters.h"
 
 namespace etacs::support {
 
 inline std::uint16_t ReadDivisor(platform::IoBus& bus, std::uint16_t base) {
-    constexpr std::uint16_t kLcr = 3;
-    constexpr std::uint8_t kDlab = 0x80;
-    const std::uint8_t lcr = bus.In(base + kLcr);
-    bus.Out(base + kLcr, lcr | kDlab);
-    const auto divisor = static_cast<std::uint16_t>(bus.In(base) | bus.In(base + 1) << 8);
-    bus.Out(base + kLcr, lcr);
+    namespace reg = serial::reg;
+    const std::uint8_t lcr = bus.In(base + reg::Lcr);
+    bus.Out(base + reg::Lcr, lcr | reg::LcrDlab);
+    const auto divisor =
+        static_cast<std::uint16_t>(bus.In(base + reg::Data) | bus.In(base + reg::Ier) << 8);
+    bus.Out(base + reg::Lcr, lcr);
     return divisor;
 }
 
