@@ -14,6 +14,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/Program.h"
+#include "platform/BuildInfo.h"
 #include "platform/Clock.h"
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/BuildInfo.h"
 #include "platform/DosFile.h"
 
 namespace etacs::platform {

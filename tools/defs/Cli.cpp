@@ -6,6 +6,7 @@
 #include "DefinitionKinds.h"
 #include "EditorFile.h"
 #include "FileIo.h"
+#include "platform/BuildInfo.h"
 
 namespace etacs::defs {
 

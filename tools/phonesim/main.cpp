@@ -10,6 +10,7 @@
 
 #include "Options.h"
 #include "PtyPhone.h"
+#include "platform/BuildInfo.h"
 
 namespace {
 
