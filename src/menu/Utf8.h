@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
+
 namespace etacs::defs {
 
 inline constexpr char32_t kBrokenUtf8 = 0xFFFFFFFF;
@@ -15,6 +17,6 @@ inline constexpr char32_t kBrokenUtf8 = 0xFFFFFFFF;
 // Pre: at < utf8.size().
 char32_t NextCodePoint(std::string_view utf8, std::size_t& at);
 
-std::string Utf8(char32_t cp);
+using platform::Utf8;
 
 }  // namespace etacs::defs

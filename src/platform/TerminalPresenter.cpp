@@ -78,6 +78,57 @@ attr_t CursesAttributes(const TerminalColour& look) {
     return attrs;
 }
 
+// A terminfo string that can be written as it is: there, and without a
+// padding request, which only curses' output routine understands.
+const char* PlainString(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return nullptr;
+    return std::strstr(s, "$<") == nullptr ? s : nullptr;
+}
+
+// The writer of the screen on a UTF-8 terminal whose strings allow it;
+// elsewhere curses draws, since it knows the line drawing of terminals
+// without Unicode.
+std::unique_ptr<ScreenWriter> MakeScreenWriter(bool utf8, int colours) {
+    const char* cup = PlainString("cup");
+    const char* normal = PlainString("sgr0");
+    const char* setaf = PlainString("setaf");
+    const char* setab = PlainString("setab");
+    if (!utf8 || cup == nullptr || normal == nullptr) return nullptr;
+    if (colours != 0 && (setaf == nullptr || setab == nullptr)) return nullptr;
+    const auto text = [](const char* name) {
+        const char* s = PlainString(name);
+        return s == nullptr ? std::string() : std::string(s);
+    };
+    const auto with = [](const char* cap) {
+        return [cap](int n) {
+            return cap == nullptr ? std::string() : std::string(tiparm(cap, n));
+        };
+    };
+    TerminalStrings s;
+    s.move = [cup](int row, int col) { return std::string(tiparm(cup, row, col)); };
+    s.column = with(PlainString("hpa"));
+    s.right = with(PlainString("cuf"));
+    s.foreground = with(setaf);
+    s.background = with(setab);
+    s.colours = colours != 0;
+    s.normal = normal;
+    s.bold = text("bold");
+    s.blink = text("blink");
+    s.reverse = text("rev");
+    s.underline = text("smul");
+    // Only the usual form is known to repeat a character of several bytes
+    // as well: the glyph itself, then CSI n b.
+    if (const char* rep = PlainString("rep"))
+        s.repeat = std::string_view(tiparm(rep, 'x', 3)) == "x\033[2b";
+    s.auto_margins = tigetflag("am") == 1;
+    s.newline_glitch = tigetflag("xenl") == 1;
+    s.margins_off = text("rmam");
+    s.margins_on = text("smam");
+    s.insert_blank = text("ich1");
+    return std::make_unique<ScreenWriter>(std::move(s));
+}
+
 }  // namespace
 
 std::vector<std::string> WrapWords(std::string_view text, int width) {
@@ -140,6 +191,7 @@ TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_F
     leaveok(stdscr, FALSE);
     SetUpColours();
     has_mouse_ = TerminalReportsMouse();
+    writer_ = MakeScreenWriter(utf8_, colours_);
     restore_.Arm(tigetstr("rmcup"), tigetstr("rmkx"));
     TakeSize();
     InputModes(true);
@@ -198,6 +250,8 @@ void TerminalPresenter::Shutdown() {
         // alternate screen would otherwise keep the program's last screen
         // under the shell prompt.
         werase(stdscr);
+        // What the writer drew curses never knew of.
+        if (writer_) clearok(curscr, TRUE);
         Flush();
         InputModes(false);
         endwin();
@@ -288,6 +342,10 @@ void TerminalPresenter::Show(const Console& console) {
 }
 
 void TerminalPresenter::Present() {
+    if (writer_ && fits_) {
+        PresentCells();
+        return;
+    }
     if (!fits_) {
         if (full_repaint_) DrawNotice();
     } else {
@@ -302,6 +360,31 @@ void TerminalPresenter::Present() {
     Flush();
 }
 
+void TerminalPresenter::PresentCells() {
+    if (full_repaint_) {
+        // curses clears the screen (and so takes its modes again after a
+        // stop); then every cell is written, whatever was there.
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        Flush();
+        shown_.fill(kUnknownCell);
+        writer_->Forget();
+        full_repaint_ = false;
+    }
+    std::array<ScreenCell, kColumns * kRows> wanted;
+    for (int i = 0; i < kColumns * kRows; ++i) wanted[static_cast<std::size_t>(i)] = Look(i);
+    std::string out;
+    writer_->Write(shown_, wanted, out);
+    shown_ = wanted;
+    drawn_ = cells_;
+    if (CursorLookFor(cursor_.visible, cursor_.shape) != CursorLook::Hidden)
+        writer_->MoveTo(std::clamp(cursor_.row, 0, kRows - 1),
+                        std::clamp(cursor_.col, 0, kColumns - 1), out);
+    WriteAll(STDOUT_FILENO, out);
+    // Shown or hidden once it stands where it belongs.
+    PlaceCursor();
+}
+
 void TerminalPresenter::ShowPointer(PointerCell pointer) {
     pointer.visible = pointer.visible && pointer.column >= 0 && pointer.column < kColumns &&
                       pointer.row >= 0 && pointer.row < kRows;
@@ -309,18 +392,29 @@ void TerminalPresenter::ShowPointer(PointerCell pointer) {
     const PointerCell old = pointer_;
     pointer_ = pointer;
     if (!active_ || suspended_ || !fits_) return;
+    if (writer_) {
+        PresentCells();
+        return;
+    }
     if (old.visible) DrawCell(old.row * kColumns + old.column);
     if (pointer_.visible) DrawCell(pointer_.row * kColumns + pointer_.column);
     PlaceCursor();
     Flush();
 }
 
-void TerminalPresenter::DrawCell(int index) {
+ScreenCell TerminalPresenter::Look(int index) const {
     const Cell cell = cells_[static_cast<std::size_t>(index)];
     // The text-mode pointer of the DOS drivers: the cell under it inverted.
     const bool pointer = pointer_.visible && index == pointer_.row * kColumns + pointer_.column;
     const TerminalColour look =
         MapAttribute(pointer ? PointerAttribute(cell.attr) : cell.attr, colours_);
+    return {look.hidden ? U' ' : Cp437ToUnicode(cell.ch), look};
+}
+
+void TerminalPresenter::DrawCell(int index) {
+    const Cell cell = cells_[static_cast<std::size_t>(index)];
+    const ScreenCell drawn = Look(index);
+    const TerminalColour& look = drawn.look;
     const short pair = PairNumber(look.fg, look.bg, colours_);
     // The n-forms neither move the cursor nor wrap, so the bottom-right
     // cell is drawn like any other.
@@ -328,12 +422,11 @@ void TerminalPresenter::DrawCell(int index) {
         const NarrowGlyph narrow = Cp437ToNarrow(look.hidden ? std::uint8_t{' '} : cell.ch);
         const chtype ch = narrow.line_drawing ? NCURSES_ACS(narrow.ch)
                                               : static_cast<chtype>(static_cast<unsigned char>(narrow.ch));
-        const chtype drawn = ch | CursesAttributes(look) | COLOR_PAIR(pair);
-        mvwaddchnstr(stdscr, index / kColumns, index % kColumns, &drawn, 1);
+        const chtype glyph = ch | CursesAttributes(look) | COLOR_PAIR(pair);
+        mvwaddchnstr(stdscr, index / kColumns, index % kColumns, &glyph, 1);
         return;
     }
-    const wchar_t text[2] = {static_cast<wchar_t>(look.hidden ? U' ' : Cp437ToUnicode(cell.ch)),
-                             L'\0'};
+    const wchar_t text[2] = {static_cast<wchar_t>(drawn.glyph), L'\0'};
     cchar_t glyph;
     setcchar(&glyph, text, CursesAttributes(look), pair, nullptr);
     mvwadd_wchnstr(stdscr, index / kColumns, index % kColumns, &glyph, 1);
@@ -362,7 +455,9 @@ void TerminalPresenter::PlaceCursor() {
         if (curs_set(level) == ERR && level == 2) curs_set(level = 1);
         cursor_level_ = level;
     }
-    if (fits_)
+    // The writer places the cursor itself; a move in curses' window would
+    // make its next read of a key redraw the screen.
+    if (fits_ && !writer_)
         wmove(stdscr, std::clamp(cursor_.row, 0, kRows - 1),
               std::clamp(cursor_.col, 0, kColumns - 1));
 }

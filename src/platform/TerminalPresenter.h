@@ -13,6 +13,7 @@
 #include "platform/Console.h"
 #include "platform/Palette.h"
 #include "platform/Presenter.h"
+#include "platform/ScreenWriter.h"
 #include "platform/TerminalRestore.h"
 
 struct screen;  // curses' SCREEN; curses.h stays out of this header for its macros
@@ -60,6 +61,8 @@ private:
     bool ReadInput(std::int64_t now_us);
     void TakeSize();
     void Present();
+    void PresentCells();
+    ScreenCell Look(int index) const;
     void DrawCell(int index);
     void DrawNotice();
     void PlaceCursor();
@@ -78,6 +81,10 @@ private:
     // What the console last asked for, and what the terminal shows.
     std::array<Cell, kColumns * kRows> cells_{};
     std::array<Cell, kColumns * kRows> drawn_{};
+    // The screen is written by the writer where the terminal's strings
+    // allow, else by curses; shown_ is what the writer left on it.
+    std::unique_ptr<ScreenWriter> writer_;
+    std::array<ScreenCell, kColumns * kRows> shown_{};
     CursorState cursor_{};
     bool have_version_ = false;
     std::uint64_t version_ = 0;
