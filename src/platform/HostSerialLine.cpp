@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +116,11 @@ std::string OpenReason(int err) {
     }
 }
 
+// The slaves of Unix 98 ptys.
+bool IsPty(dev_t device) {
+    return major(device) >= 136 && major(device) <= 143;
+}
+
 }  // namespace
 
 HostSerialLine::HostSerialLine(std::string path) : path_(std::move(path)) {}
@@ -134,6 +141,15 @@ bool HostSerialLine::Open() {
     // Non-blocking: a plain open of a modem port waits for carrier.
     fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return Fail(OpenReason(errno));
+    struct stat st {};
+    device_ = fstat(fd_, &st) == 0 ? st.st_rdev : 0;
+    if (gone_pty_ && device_ == *gone_pty_) {
+        // Its name now belongs to someone else's terminal, which must keep
+        // its modes and its input.
+        ::close(fd_);
+        fd_ = -1;
+        return Fail("its name is another terminal's now");
+    }
     if (!TakeDevice()) {
         if (restore_slot_ >= 0) UnregisterAsyncRestore(restore_slot_);
         restore_slot_ = -1;
@@ -145,6 +161,7 @@ bool HostSerialLine::Open() {
     }
     dead_ = false;
     went_away_ = false;
+    gone_pty_.reset();
     has_modem_lines_ = true;
     applied_outputs_.reset();
     inputs_cached_ = false;
@@ -369,6 +386,7 @@ void HostSerialLine::GoSilent() {
     if (dead_) return;
     dead_ = true;
     went_away_ = true;
+    if (IsPty(device_)) gone_pty_ = device_;
     out_.clear();
     break_end_us_.reset();
     inputs_cached_ = false;

@@ -4,6 +4,7 @@
 // device's own settings put back when the program lets go of it, on a crash
 // too. A device that goes away mid-run makes the line silent; nothing spins.
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <cstddef>
@@ -77,6 +78,10 @@ private:
     int fd_ = -1;
     bool dead_ = false;
     bool went_away_ = false;  // since the last open that worked
+    // The pty the line had, while it is away: a pty never comes back, and
+    // its number soon belongs to another terminal.
+    std::optional<dev_t> gone_pty_;
+    dev_t device_ = 0;
     bool locked_ = false;
     bool exclusive_set_ = false;  // TIOCEXCL is this program's
     int restore_slot_ = -1;
