@@ -168,8 +168,15 @@ TEST_F(PtyLinkTest, ADeviceThatComesBackUnderItsNameIsOpenedAgain) {
     link_->SendByte('a');
     EXPECT_EQ(ReadMaster(1), "a");
 
-    // Pulled out: the line goes silent and the name is gone. (The closed
-    // pty's number could be given to another program's pty at once.)
+    // The device that will come back, made first: a closed pty's number
+    // goes to the next pty made, and the line rightly never opens a lost
+    // pty's number again (it belongs to another terminal by then).
+    termios before{};
+    std::string second_slave;
+    int second_master = -1;
+    ASSERT_TRUE(support::OpenCookedPty(second_master, second_slave, before));
+
+    // Pulled out: the line goes silent and the name is gone.
     close(master_);
     master_ = -1;
     unlink(link_path.c_str());
@@ -181,9 +188,7 @@ TEST_F(PtyLinkTest, ADeviceThatComesBackUnderItsNameIsOpenedAgain) {
     ASSERT_TRUE(WaitFor(went_away));
 
     // Plugged in again under the same name: choosing the port opens it.
-    termios before{};
-    std::string second_slave;
-    ASSERT_TRUE(support::OpenCookedPty(master_, second_slave, before));
+    master_ = second_master;
     point_at(second_slave);
     pc_.Delay(1100);  // an absent device is looked for again after a second
     link_->ClosePort();
