@@ -29,7 +29,9 @@ build() {
 run_suite() {
     local name=$1 dir=$2
     local log="$dir/ctest-summary.txt"
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" >"$log" 2>&1
+    # Half the cores each: the real-time tests (a telephone on a pty, whose
+    # protocol has timeouts) must not wait behind twice as many others.
+    ctest --test-dir "$dir" --output-on-failure -j"$(((jobs + 1) / 2))" >"$log" 2>&1
     local ctest_status=$?
     local counts
     counts=$(grep -Eo '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
