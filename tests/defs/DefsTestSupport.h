@@ -2,6 +2,7 @@
 // What the definition tests share: compiling text in memory, and the
 // messages of a translation as the tool would print them.
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <span>
@@ -14,6 +15,7 @@
 #include "EditorKind.h"
 #include "EditorSource.h"
 #include "MenuKind.h"
+#include "data/DataFileFormat.h"
 
 namespace etacs::defs::test {
 
@@ -78,18 +80,20 @@ inline std::string DataMessages(const Translation& t) {
     return Messages(t, Severity::Error, "data.toml");
 }
 
+inline std::uint32_t NextRandom(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
 // Files of whole records whose bytes are mostly small values, so that
 // numbers, titles and names repeat; the same files for the same seed.
 inline std::vector<std::vector<std::uint8_t>> RandomRecordFiles(std::uint32_t seed, int count,
                                                                 std::size_t max_records,
                                                                 std::size_t record_size) {
     std::uint32_t state = seed;
-    const auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    };
+    const auto next = [&] { return NextRandom(state); };
     std::vector<std::vector<std::uint8_t>> files;
     for (int i = 0; i < count; ++i) {
         std::vector<std::uint8_t> file((next() % max_records) * record_size);
@@ -100,6 +104,20 @@ inline std::vector<std::vector<std::uint8_t>> RandomRecordFiles(std::uint32_t se
         files.push_back(std::move(file));
     }
     return files;
+}
+
+// A data file of the kind with a random body, mostly values the fields show
+// as digits and letters, now and then one they show as '¿'.
+inline std::vector<std::uint8_t> RandomDataFile(data::DataFileKind kind, std::uint32_t& state,
+                                                std::size_t trailing) {
+    const std::string_view id = data::IdentificationOf(kind);
+    std::vector<std::uint8_t> file(data::FileSizeOf(kind) + trailing);
+    std::copy(id.begin(), id.end(), file.begin());
+    for (std::size_t i = id.size(); i < file.size(); ++i) {
+        const std::uint32_t r = NextRandom(state);
+        file[i] = static_cast<std::uint8_t>(r % 4 == 0 ? r >> 8 : r % 16);
+    }
+    return file;
 }
 
 }  // namespace etacs::defs::test

@@ -17,26 +17,6 @@ using test::Bytes;
 constexpr DataFileKind kKinds[] = {DataFileKind::Configuration, DataFileKind::Station,
                                    DataFileKind::Radio};
 
-// A file of the kind with a random body, mostly values the fields show as
-// digits and letters, now and then one they show as '¿'.
-std::vector<std::uint8_t> RandomDataFile(DataFileKind kind, std::uint32_t& state,
-                                         std::size_t trailing) {
-    const auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    };
-    const std::string_view id = data::IdentificationOf(kind);
-    std::vector<std::uint8_t> file(id.begin(), id.end());
-    file.resize(data::FileSizeOf(kind) + trailing);
-    for (std::size_t i = id.size(); i < file.size(); ++i) {
-        const std::uint32_t r = next();
-        file[i] = static_cast<std::uint8_t>(r % 4 == 0 ? r >> 8 : r % 16);
-    }
-    return file;
-}
-
 void ExpectComesBack(const std::vector<std::uint8_t>& file, const EditorFields& editor) {
     const Translation source = test::DecompileDataFile(file, editor);
     ASSERT_EQ(test::DataMessages(source), "");
@@ -45,13 +25,13 @@ void ExpectComesBack(const std::vector<std::uint8_t>& file, const EditorFields& 
     EXPECT_EQ(Bytes(again.output), file) << source.output;
 }
 
-TEST(DefsDataSource, AnyDataFileComesBackByteForByte) {
+// round_trip_test.cpp has these files come back byte for byte.
+TEST(DefsDataSource, TheSourceNamesItsKindAndAnyTrailingBytes) {
     std::uint32_t state = 0x9E3779B9;
     for (DataFileKind kind : kKinds) {
         for (std::size_t trailing : {0, 1, 37}) {
-            const std::vector<std::uint8_t> file = RandomDataFile(kind, state, trailing);
+            const std::vector<std::uint8_t> file = test::RandomDataFile(kind, state, trailing);
             SCOPED_TRACE(std::string(DataKindName(kind)) + " " + std::to_string(trailing));
-            ExpectComesBack(file, test::ShippedEditorFields());
             const std::string source = test::DecompileDataFile(file).output;
             EXPECT_NE(source.find("kind = \"" + std::string(DataKindName(kind)) + "\""),
                       std::string::npos);
@@ -77,7 +57,7 @@ std::vector<std::uint8_t> CompiledOrEmpty(const std::string& source) {
 
 TEST(DefsDataSource, AValueChangesOnlyWhereItShowsSomethingElse) {
     std::uint32_t state = 7;
-    std::vector<std::uint8_t> file = RandomDataFile(DataFileKind::Station, state, 0);
+    std::vector<std::uint8_t> file = test::RandomDataFile(DataFileKind::Station, state, 0);
     const std::size_t mark = data::kCustomerOffset;         // "Country 1 on (A)"
     const std::size_t lock = data::kCustomerOffset + 0x12;  // "Lock code", four digits
     // Shown as N, though a typed N stores 0.
@@ -240,7 +220,8 @@ area = "customer"
 TEST(DefsDataSource, FieldsAreMatchedByPageLabelAndOrder) {
     const EditorFields odd{ReadEditorSource(kOddEditor).definition.list, "ODD.EDT"};
     std::uint32_t state = 11;
-    const std::vector<std::uint8_t> file = RandomDataFile(DataFileKind::Configuration, state, 3);
+    const std::vector<std::uint8_t> file =
+        test::RandomDataFile(DataFileKind::Configuration, state, 3);
     ExpectComesBack(file, odd);
     const std::string source = test::DecompileDataFile(file, odd).output;
     EXPECT_NE(source.find("\"Unseen\""), std::string::npos);

@@ -129,14 +129,5 @@ TEST(DefsShippedEditor, TheFourCountryPagesAreAlike) {
     for (int page = 3; page <= 5; ++page) EXPECT_EQ(pages[page], pages[2]) << "page " << page;
 }
 
-TEST(DefsShippedEditor, DecompilesToASourceThatCompilesBack) {
-    const std::vector<std::uint8_t> file = ShippedFile();
-    const Translation source = test::DecompileEditorFile(file);
-    ASSERT_EQ(test::EditorMessages(source, Severity::Error), "");
-    EXPECT_EQ(source.output.find("unchecked"), std::string::npos);
-    const Translation again = test::CompileEditorText(source.output);
-    EXPECT_EQ(Bytes(again.output), file);
-}
-
 }  // namespace
 }  // namespace etacs::defs

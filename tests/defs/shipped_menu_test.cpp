@@ -72,14 +72,5 @@ TEST(DefsShippedMenu, EveryEntryHasAnExtendedKey) {
     }
 }
 
-TEST(DefsShippedMenu, DecompilesToASourceThatCompilesBack) {
-    const std::vector<std::uint8_t> file = ShippedFile();
-    const Translation source = test::Decompile(file);
-    ASSERT_EQ(test::Messages(source, Severity::Error), "");
-    EXPECT_EQ(source.output.find("unchecked"), std::string::npos);
-    const Translation again = test::Compile(source.output);
-    EXPECT_EQ(Bytes(again.output), file);
-}
-
 }  // namespace
 }  // namespace etacs::defs

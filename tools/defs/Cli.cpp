@@ -4,8 +4,8 @@
 
 #include "DataKind.h"
 #include "DefinitionKinds.h"
-#include "EditorFile.h"
 #include "FileIo.h"
+#include "SourceWriter.h"
 #include "platform/BuildInfo.h"
 
 namespace etacs::defs {
@@ -49,12 +49,7 @@ std::string ExtensionList() {
     std::vector<std::string> patterns;
     for (const DefinitionKind& kind : DefinitionKinds())
         if (kind.record_size != 0) patterns.push_back(ExtensionPatterns(kind));
-    std::string list;
-    for (std::size_t k = 0; k < patterns.size(); ++k) {
-        list += k == 0 ? "" : k + 1 == patterns.size() ? " or " : ", ";
-        list += patterns[k];
-    }
-    return list;
+    return JoinedList(patterns, " or ");
 }
 
 // The editor definition, for a kind that uses one; false when it is needed
@@ -103,7 +98,7 @@ int Compile(const Command& c, std::ostream& out, std::ostream& err) {
     const std::string& text = *input;
     const DefinitionKind& claimed = KindOfSource(text);
     const DefinitionKind* kind = c.output ? KindOfBinaryName(*c.output) : nullptr;
-    if (kind && kind != &claimed && claimed.is_source(text)) {
+    if (kind && kind != &claimed && IsSourceOf(claimed, text)) {
         err << c.input << ": holds " << claimed.contents << ", but " << *c.output << " names "
             << kind->contents << " (" << ExtensionPatterns(*kind) << ")\n";
         return kFailed;

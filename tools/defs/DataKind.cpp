@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "DataSource.h"
+#include "FileIo.h"
+#include "platform/DataFolders.h"
+#include "platform/DosFile.h"
 
 namespace etacs::defs {
 
@@ -58,6 +61,33 @@ Translation DecompileData(std::span<const std::uint8_t> file, std::string_view f
     const DataSource back = ReadDataSource(t.output, editor);
     CheckCompilesBack(t, file, back.found, WriteDataFile(back.content));
     return t;
+}
+
+std::string FindShippedEditorFile() {
+    const std::string name = "TYPEQ7R2.EDT";
+    const std::optional<std::string> found =
+        platform::FindInFolders(platform::InstalledDataFolders(), name);
+    return found ? platform::ResolveCaseInsensitive(*found) : name;
+}
+
+std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> bytes = ReadWholeFile(path, error);
+    if (!bytes) {
+        err << path << ": cannot read the editor definition, whose fields a data file's "
+            << "source names: " << error << " (--editor names another)\n";
+        return std::nullopt;
+    }
+    EditorFileRead read =
+        ReadEditorFile({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    if (HasErrors(read.found)) {
+        const EntryNames names = EditorFileNames(read.list);
+        for (const Diagnostic& d : read.found) err << FormatDiagnostic(path, names, d) << '\n';
+        return std::nullopt;
+    }
+    const std::size_t slash = path.rfind('/');
+    return EditorFields{std::move(read.list),
+                        slash == std::string::npos ? path : path.substr(slash + 1)};
 }
 
 bool StartsAsDataFile(std::span<const std::uint8_t> file) {

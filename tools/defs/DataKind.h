@@ -4,6 +4,8 @@
 // definition.
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,11 +15,23 @@
 
 namespace etacs::defs {
 
-// The editor definition whose fields a data source is written in.
+// The editor definition whose fields a data source is written in: the one
+// named on the command line, or the program's own, found where the program
+// finds it.
 struct EditorFields {
     EditorList list;
     std::string file_name;  // as the decompiled source's header names it
 };
+
+// The program's editor file, TYPEQ7R2.EDT, looked for as the program looks
+// for it: in the first of the installed data folders
+// (platform::InstalledDataFolders()) that has it; the bare name when none
+// has it.
+std::string FindShippedEditorFile();
+
+// The fields of the editor file at path; nothing, and what is wrong told on
+// err, when it cannot be read or a record is cut short.
+std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err);
 
 // Pre: options.editor is set.
 Translation CompileData(std::string_view source, const CompileOptions& options);

@@ -22,9 +22,6 @@ struct DataSource {
 // editor: the fields a source's values are for.
 DataSource ReadDataSource(std::string_view text, const EditorList& editor);
 
-// True when text is TOML with a kind or areas at its top.
-bool IsDataSourceText(std::string_view text);
-
 // Post: ReadDataSource of the result, with the same editor, gives content
 // again, byte for byte.
 std::string WriteDataSource(const DataContent& content, const EditorList& editor,

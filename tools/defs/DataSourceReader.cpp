@@ -109,13 +109,9 @@ std::size_t Reader::NewEntry(const toml::node& at) {
 }
 
 std::string AreaList(DataFileKind kind) {
-    std::string list;
-    const std::span<const std::uint8_t> areas = AreasOfDataKind(kind);
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        list += i == 0 ? "" : i + 1 == areas.size() ? " and " : ", ";
-        list += TomlString(AreaName(areas[i]));
-    }
-    return list;
+    std::vector<std::string> names;
+    for (std::uint8_t area : AreasOfDataKind(kind)) names.push_back(TomlString(AreaName(area)));
+    return JoinedList(names, " and ");
 }
 
 std::optional<std::uint8_t> Reader::AreaOf(SourceFields& f) {
@@ -299,12 +295,6 @@ DataSource ReadDataSource(std::string_view text, const EditorList& editor) {
     Reader reader(*kind, editor, out);
     for (const toml::node& node : *areas) reader.ReadArea(*node.as_table());
     return out;
-}
-
-bool IsDataSourceText(std::string_view text) {
-    Diagnostics found;
-    const std::optional<toml::table> doc = ParseSource(text, found);
-    return doc && (doc->contains("kind") || doc->contains("area"));
 }
 
 }  // namespace etacs::defs

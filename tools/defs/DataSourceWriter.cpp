@@ -46,7 +46,7 @@ void PutFields(std::string& out, std::span<const DataField* const> fields,
 void PutArea(std::string& out, std::uint8_t area, std::span<const std::uint8_t> bytes,
              const std::vector<DataField>& fields) {
     const AreaBytes place = *BytesOfArea(area);
-    out += "\n[[area]]\n";
+    PutTableHeader(out, "", "area");
     PutLine(out, "", "name", TomlString(AreaName(area)));
     PutLine(out, "", "bytes", "'''\n" + AddressedHexLines(bytes, place.first) + "'''");
     // The pages in the order the editor lists their first field of this area.
@@ -59,7 +59,7 @@ void PutArea(std::string& out, std::uint8_t area, std::span<const std::uint8_t> 
         std::vector<const DataField*> shown;
         for (const DataField& field : fields)
             if (field.area == area && field.page == page) shown.push_back(&field);
-        out.append("\n").append(kPageIndent).append("[[area.page]]\n");
+        PutTableHeader(out, kPageIndent, "area.page");
         PutLine(out, kPageIndent, "number", std::to_string(page));
         PutFields(out, shown, bytes);
     }

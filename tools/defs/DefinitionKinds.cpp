@@ -4,11 +4,10 @@
 #include <cctype>
 
 #include "DataKind.h"
-#include "DataSource.h"
 #include "EditorKind.h"
-#include "EditorSource.h"
 #include "MenuKind.h"
-#include "MenuSource.h"
+#include "SourceFields.h"
+#include "SourceWriter.h"
 #include "editor/EditorRecord.h"
 #include "menu/MenuRecord.h"
 
@@ -31,20 +30,16 @@ constexpr std::string_view kEditorExtensions[] = {".EDT"};
 // identification says.
 constexpr std::string_view kDataExtensions[] = {".CNF", ".SAV"};
 
+constexpr std::string_view kMenuSourceKeys[] = {"menu", "leading_item"};
+constexpr std::string_view kEditorSourceKeys[] = {"page"};
+constexpr std::string_view kDataSourceKeys[] = {"kind", "area"};
+
 constexpr DefinitionKind kKinds[] = {
-    {"menu", "menu definitions", kMenuExtensions, menu::kMenuRecordSize, false, IsMenuSourceText,
-     CompileMenu,
-     [](std::span<const std::uint8_t> file, std::string_view name, const DecompileOptions&) {
-         return DecompileMenu(file, name);
-     },
-     IsGoodMenuFile},
+    {"menu", "menu definitions", kMenuExtensions, menu::kMenuRecordSize, false, kMenuSourceKeys,
+     CompileMenu, DecompileMenu, IsGoodMenuFile},
     {"editor", "editor definitions", kEditorExtensions, editor::kEditorRecordSize, false,
-     IsEditorSourceText, CompileEditor,
-     [](std::span<const std::uint8_t> file, std::string_view name, const DecompileOptions&) {
-         return DecompileEditor(file, name);
-     },
-     IsGoodEditorFile},
-    {"data", "telephone data", kDataExtensions, 0, true, IsDataSourceText, CompileData,
+     kEditorSourceKeys, CompileEditor, DecompileEditor, IsGoodEditorFile},
+    {"data", "telephone data", kDataExtensions, 0, true, kDataSourceKeys, CompileData,
      DecompileData, StartsAsDataFile},
 };
 
@@ -64,13 +59,10 @@ bool HasExtension(std::string_view path, std::string_view extension) {
 }
 
 std::string ExtensionPatterns(const DefinitionKind& kind) {
-    std::string list;
-    for (std::size_t k = 0; k < kind.extensions.size(); ++k) {
-        list += k == 0 ? "" : k + 1 == kind.extensions.size() ? " or " : ", ";
-        list += '*';
-        list += kind.extensions[k];
-    }
-    return list;
+    std::vector<std::string> patterns;
+    for (std::string_view extension : kind.extensions)
+        patterns.push_back("*" + std::string(extension));
+    return JoinedList(patterns, " or ");
 }
 
 const DefinitionKind* KindOfBinaryName(std::string_view path) {
@@ -81,9 +73,16 @@ const DefinitionKind* KindOfBinaryName(std::string_view path) {
     return nullptr;
 }
 
+bool IsSourceOf(const DefinitionKind& kind, std::string_view text) {
+    Diagnostics ignored;
+    const std::optional<toml::table> doc = ParseSource(text, ignored);
+    return doc && std::any_of(kind.source_keys.begin(), kind.source_keys.end(),
+                              [&](std::string_view key) { return doc->contains(key); });
+}
+
 const DefinitionKind& KindOfSource(std::string_view text) {
     for (const DefinitionKind& kind : kKinds) {
-        if (kind.is_source(text)) return kind;
+        if (IsSourceOf(kind, text)) return kind;
     }
     return kKinds[0];
 }

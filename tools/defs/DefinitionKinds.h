@@ -46,7 +46,8 @@ struct DefinitionKind {
     std::size_t record_size;
     // Its sources name the fields of an editor definition.
     bool uses_editor;
-    bool (*is_source)(std::string_view text);
+    // The keys at the top of its sources, any of which tells the kind.
+    std::span<const std::string_view> source_keys;
     Translation (*compile)(std::string_view source, const CompileOptions& options);
     // file_name: as the source's header comment names the file.
     Translation (*decompile)(std::span<const std::uint8_t> file, std::string_view file_name,
@@ -66,6 +67,8 @@ bool HasExtension(std::string_view path, std::string_view extension);
 std::string ExtensionPatterns(const DefinitionKind& kind);
 // The kind whose binary extension path has, or nullptr.
 const DefinitionKind* KindOfBinaryName(std::string_view path);
+// True when text is TOML with one of the kind's source keys at its top.
+bool IsSourceOf(const DefinitionKind& kind, std::string_view text);
 // The kind whose source text is; the first kind when none claims it, so
 // that its reader tells what is wrong with the text.
 const DefinitionKind& KindOfSource(std::string_view text);

@@ -1,5 +1,6 @@
 #pragma once
-// The editor file as a kind of definition: its compile and decompile.
+// The editor file as a kind of definition: its compile and decompile, as
+// the menu file's (MenuKind.h).
 
 #include <cstdint>
 #include <span>
@@ -9,16 +10,9 @@
 
 namespace etacs::defs {
 
-// The source's records in file order, after the rules unless the source or
-// the options say unchecked.
 Translation CompileEditor(std::string_view source, const CompileOptions& options);
-
-// Any file of whole records becomes a source that compiles back to the same
-// bytes. The rules it breaks are warnings, and comments in the source,
-// which then says unchecked. Only a record cut short is an error.
-Translation DecompileEditor(std::span<const std::uint8_t> file, std::string_view file_name);
-
-// True when the file is whole records that break no rule.
+Translation DecompileEditor(std::span<const std::uint8_t> file, std::string_view file_name,
+                            const DecompileOptions& options = {});
 bool IsGoodEditorFile(std::span<const std::uint8_t> file);
 
 }  // namespace etacs::defs

@@ -15,8 +15,10 @@ Translation CompileMenu(std::string_view source, const CompileOptions& options);
 
 // Any file of whole records becomes a source that compiles back to the same
 // bytes. The rules it breaks are warnings, and comments in the source,
-// which then says unchecked. Only a record cut short is an error.
-Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view file_name);
+// which then says unchecked. Only a record cut short is an error. A menu
+// file needs none of the options.
+Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view file_name,
+                          const DecompileOptions& options = {});
 
 // True when the file is whole records that break no rule.
 bool IsGoodMenuFile(std::span<const std::uint8_t> file);

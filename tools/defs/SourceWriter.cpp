@@ -43,6 +43,19 @@ void PutLine(std::string& out, std::string_view indent, std::string_view key,
     out.append(indent).append(key).append(" = ").append(value).append("\n");
 }
 
+void PutTableHeader(std::string& out, std::string_view indent, std::string_view name) {
+    out.append("\n").append(indent).append("[[").append(name).append("]]\n");
+}
+
+std::string JoinedList(std::span<const std::string> items, std::string_view last) {
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i != 0) list += i + 1 == items.size() ? last : ", ";
+        list += items[i];
+    }
+    return list;
+}
+
 std::string ByteArray(std::span<const std::uint8_t> bytes) {
     std::string out = "[";
     for (std::size_t i = 0; i < bytes.size(); ++i) {

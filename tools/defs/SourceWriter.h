@@ -34,6 +34,12 @@ void PutHeader(std::string& out, const SourceHeader& header);
 void PutLine(std::string& out, std::string_view indent, std::string_view key,
              const std::string& value);
 
+// A blank line, then "[[name]]" at the indent of the table's keys.
+void PutTableHeader(std::string& out, std::string_view indent, std::string_view name);
+
+// "a, b or c": the items apart by commas, the last two by last (" or ").
+std::string JoinedList(std::span<const std::string> items, std::string_view last);
+
 // "[1, 2, 3]"
 std::string ByteArray(std::span<const std::uint8_t> bytes);
 
