@@ -78,6 +78,13 @@ attr_t CursesAttributes(const TerminalColour& look) {
     return attrs;
 }
 
+// Inside tmux or screen, which set these for the programs in their windows.
+bool InMultiplexer() {
+    const std::string term = TermName();
+    return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
+           term.starts_with("screen") || term.starts_with("tmux");
+}
+
 // A terminfo string that can be written as it is: there, and without a
 // padding request, which only curses' output routine understands.
 const char* PlainString(const char* name) {
@@ -101,9 +108,8 @@ std::unique_ptr<ScreenWriter> MakeScreenWriter(bool utf8, int colours) {
         return s == nullptr ? std::string() : std::string(s);
     };
     const auto with = [](const char* cap) {
-        return [cap](int n) {
-            return cap == nullptr ? std::string() : std::string(tiparm(cap, n));
-        };
+        return
+            [cap](int n) { return cap == nullptr ? std::string() : std::string(tiparm(cap, n)); };
     };
     TerminalStrings s;
     s.move = [cup](int row, int col) { return std::string(tiparm(cup, row, col)); };
@@ -117,10 +123,11 @@ std::unique_ptr<ScreenWriter> MakeScreenWriter(bool utf8, int colours) {
     s.blink = text("blink");
     s.reverse = text("rev");
     s.underline = text("smul");
-    // Only the usual form is known to repeat a character of several bytes
-    // as well: the glyph itself, then CSI n b.
+    // terminfo promises the repeat for a single byte. Terminals repeat a
+    // character of several bytes as well (the glyph, then CSI n b), except
+    // the multiplexers, which drop it whatever TERM their window was given.
     if (const char* rep = PlainString("rep"))
-        s.repeat = std::string_view(tiparm(rep, 'x', 3)) == "x\033[2b";
+        s.repeat = std::string_view(tiparm(rep, 'x', 3)) == "x\033[2b" && !InMultiplexer();
     s.auto_margins = tigetflag("am") == 1;
     s.newline_glitch = tigetflag("xenl") == 1;
     s.margins_off = text("rmam");

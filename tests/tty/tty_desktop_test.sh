@@ -60,6 +60,19 @@ run_key() {
     check_after_exit 0
 }
 
+# tmux repeats only single-byte characters after CSI b, whatever TERM the
+# pane was given: a terminal description that offers the repeat must not
+# leave the desktop's shade with gaps there.
+run_repeat_in_a_multiplexer() {
+    local program=$BINARY
+    BINARY=env
+    start repeat 80 25 TERM=xterm-256color "$program"
+    BINARY=$program
+    wait_for "the whole desktop under TERM=xterm-256color in tmux" desktop_shown
+    leave_through_the_exit_entry
+    check_after_exit 0
+}
+
 # A terminal that cannot place the cursor, or none named, is refused with
 # the TERM it tried.
 run_unusable_terminals() {
@@ -171,6 +184,7 @@ run_small() {
 }
 
 run_key
+run_repeat_in_a_multiplexer
 run_signal TERM 143
 run_signal HUP 129
 # A crash: the terminal is given back from the signal handler.
