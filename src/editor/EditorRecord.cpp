@@ -2,38 +2,25 @@
 
 #include <algorithm>
 
-#include "platform/LittleEndian.h"
+#include "platform/RecordLayout.h"
 
 namespace etacs::editor {
 
 namespace {
-// Byte offsets in the record.
-constexpr std::size_t kHotKeyChar = 0;
-constexpr std::size_t kHotKeyScan = 1;
-constexpr std::size_t kColumn = 2;
-constexpr std::size_t kRow = 4;
-constexpr std::size_t kLabelLength = 6;
-constexpr std::size_t kLabel = 7;
-constexpr std::size_t kSpareData = 27;
-constexpr std::size_t kArea = 31;
-constexpr std::size_t kAddress = 32;
-constexpr std::size_t kLength = 34;
-constexpr std::size_t kCharSet = 35;
-constexpr std::size_t kNoClick = 67;
-constexpr std::size_t kNumber = 68;
-constexpr std::size_t kPage = 69;
-constexpr std::size_t kSpareLink = 70;
 
-template <std::size_t N>
-void Take(std::span<const std::uint8_t, kEditorRecordSize> b, std::size_t at,
-          std::array<std::uint8_t, N>& to) {
-    std::copy_n(b.begin() + static_cast<long>(at), N, to.begin());
-}
-template <std::size_t N>
-void Put(std::array<std::uint8_t, kEditorRecordSize>& b, std::size_t at,
-         const std::array<std::uint8_t, N>& from) {
-    std::copy(from.begin(), from.end(), b.begin() + static_cast<long>(at));
-}
+using platform::At;
+
+// The record's fields at their byte offsets.
+constexpr std::tuple kLayout{At<&EditorRecord::hot_key_char>{0}, At<&EditorRecord::hot_key_scan>{1},
+                             At<&EditorRecord::column>{2},       At<&EditorRecord::row>{4},
+                             At<&EditorRecord::label_length>{6}, At<&EditorRecord::label_bytes>{7},
+                             At<&EditorRecord::spare_data>{27},  At<&EditorRecord::area>{31},
+                             At<&EditorRecord::address>{32},     At<&EditorRecord::length>{34},
+                             At<&EditorRecord::char_set>{35},    At<&EditorRecord::no_click>{67},
+                             At<&EditorRecord::number>{68},      At<&EditorRecord::page>{69},
+                             At<&EditorRecord::spare_link>{70}};
+static_assert(platform::FillsRecord(kEditorRecordSize, kLayout));
+
 }  // namespace
 
 std::string EditorRecord::Label() const {
@@ -48,44 +35,12 @@ void EditorRecord::SetLabel(const std::string& label) {
     std::copy_n(label.begin(), n, label_bytes.begin());
 }
 
-EditorRecord DecodeEditorRecord(std::span<const std::uint8_t, kEditorRecordSize> b) {
-    EditorRecord r;
-    r.hot_key_char = b[kHotKeyChar];
-    r.hot_key_scan = b[kHotKeyScan];
-    r.column = platform::ReadWordLE(b, kColumn);
-    r.row = platform::ReadWordLE(b, kRow);
-    r.label_length = b[kLabelLength];
-    Take(b, kLabel, r.label_bytes);
-    Take(b, kSpareData, r.spare_data);
-    r.area = b[kArea];
-    r.address = platform::ReadWordLE(b, kAddress);
-    r.length = b[kLength];
-    Take(b, kCharSet, r.char_set);
-    r.no_click = b[kNoClick];
-    r.number = b[kNumber];
-    r.page = b[kPage];
-    Take(b, kSpareLink, r.spare_link);
-    return r;
+EditorRecord DecodeEditorRecord(std::span<const std::uint8_t, kEditorRecordSize> bytes) {
+    return platform::DecodeRecord<EditorRecord>(bytes, kLayout);
 }
 
-std::array<std::uint8_t, kEditorRecordSize> EncodeEditorRecord(const EditorRecord& r) {
-    std::array<std::uint8_t, kEditorRecordSize> b{};
-    b[kHotKeyChar] = r.hot_key_char;
-    b[kHotKeyScan] = r.hot_key_scan;
-    platform::WriteWordLE(b, kColumn, r.column);
-    platform::WriteWordLE(b, kRow, r.row);
-    b[kLabelLength] = r.label_length;
-    Put(b, kLabel, r.label_bytes);
-    Put(b, kSpareData, r.spare_data);
-    b[kArea] = r.area;
-    platform::WriteWordLE(b, kAddress, r.address);
-    b[kLength] = r.length;
-    Put(b, kCharSet, r.char_set);
-    b[kNoClick] = r.no_click;
-    b[kNumber] = r.number;
-    b[kPage] = r.page;
-    Put(b, kSpareLink, r.spare_link);
-    return b;
+std::array<std::uint8_t, kEditorRecordSize> EncodeEditorRecord(const EditorRecord& record) {
+    return platform::EncodeRecord<kEditorRecordSize>(record, kLayout);
 }
 
 }  // namespace etacs::editor

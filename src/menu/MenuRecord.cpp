@@ -2,23 +2,22 @@
 
 #include <algorithm>
 
-#include "platform/LittleEndian.h"
+#include "platform/RecordLayout.h"
 
 namespace etacs::menu {
 
 namespace {
-// Byte offsets in the record.
-constexpr std::size_t kHotKeyChar = 0;
-constexpr std::size_t kHotKeyScan = 1;
-constexpr std::size_t kColumn = 2;
-constexpr std::size_t kRow = 4;
-constexpr std::size_t kKind = 6;
-constexpr std::size_t kNumber = 7;
-constexpr std::size_t kTextLength = 9;
-constexpr std::size_t kText = 10;
-constexpr std::size_t kHotLetter = 30;
-constexpr std::size_t kPosition = 31;
-constexpr std::size_t kSpare = 32;
+
+using platform::At;
+
+// The record's fields at their byte offsets.
+constexpr std::tuple kLayout{At<&MenuRecord::hot_key_char>{0}, At<&MenuRecord::hot_key_scan>{1},
+                             At<&MenuRecord::column>{2},       At<&MenuRecord::row>{4},
+                             At<&MenuRecord::kind>{6},         At<&MenuRecord::number>{7},
+                             At<&MenuRecord::text_length>{9},  At<&MenuRecord::text_bytes>{10},
+                             At<&MenuRecord::hot_letter>{30},  At<&MenuRecord::position>{31},
+                             At<&MenuRecord::spare>{32}};
+static_assert(platform::FillsRecord(kMenuRecordSize, kLayout));
 
 }  // namespace
 
@@ -34,36 +33,12 @@ void MenuRecord::SetText(const std::string& text) {
     std::copy_n(text.begin(), n, text_bytes.begin());
 }
 
-MenuRecord DecodeMenuRecord(std::span<const std::uint8_t, kMenuRecordSize> b) {
-    MenuRecord r;
-    r.hot_key_char = b[kHotKeyChar];
-    r.hot_key_scan = b[kHotKeyScan];
-    r.column = platform::ReadWordLE(b, kColumn);
-    r.row = platform::ReadWordLE(b, kRow);
-    r.kind = b[kKind];
-    r.number = platform::ReadWordLE(b, kNumber);
-    r.text_length = b[kTextLength];
-    std::copy_n(b.begin() + kText, kMenuTextMax, r.text_bytes.begin());
-    r.hot_letter = b[kHotLetter];
-    r.position = b[kPosition];
-    std::copy_n(b.begin() + kSpare, r.spare.size(), r.spare.begin());
-    return r;
+MenuRecord DecodeMenuRecord(std::span<const std::uint8_t, kMenuRecordSize> bytes) {
+    return platform::DecodeRecord<MenuRecord>(bytes, kLayout);
 }
 
-std::array<std::uint8_t, kMenuRecordSize> EncodeMenuRecord(const MenuRecord& r) {
-    std::array<std::uint8_t, kMenuRecordSize> b{};
-    b[kHotKeyChar] = r.hot_key_char;
-    b[kHotKeyScan] = r.hot_key_scan;
-    platform::WriteWordLE(b, kColumn, r.column);
-    platform::WriteWordLE(b, kRow, r.row);
-    b[kKind] = r.kind;
-    platform::WriteWordLE(b, kNumber, r.number);
-    b[kTextLength] = r.text_length;
-    std::copy(r.text_bytes.begin(), r.text_bytes.end(), b.begin() + kText);
-    b[kHotLetter] = r.hot_letter;
-    b[kPosition] = r.position;
-    std::copy(r.spare.begin(), r.spare.end(), b.begin() + kSpare);
-    return b;
+std::array<std::uint8_t, kMenuRecordSize> EncodeMenuRecord(const MenuRecord& record) {
+    return platform::EncodeRecord<kMenuRecordSize>(record, kLayout);
 }
 
 }  // namespace etacs::menu
