@@ -5,6 +5,7 @@
 
 #include "data/DataImage.h"
 #include "menu/Cp437Text.h"
+#include "menu/RecordFile.h"
 
 namespace etacs::defs {
 
@@ -73,32 +74,17 @@ std::vector<std::string> NameEditorEntries(const EditorList& list) {
 
 EditorFileRead ReadEditorFile(std::span<const std::uint8_t> bytes) {
     EditorFileRead read;
-    if (!CheckWholeRecords(read.found, bytes.size(), editor::kEditorRecordSize)) return read;
-    const std::size_t whole = bytes.size() / editor::kEditorRecordSize;
-    read.list.reserve(whole);
-    for (std::size_t r = whole; r-- > 0;) {
-        read.list.push_back(editor::DecodeEditorRecord(
-            bytes.subspan(r * editor::kEditorRecordSize).first<editor::kEditorRecordSize>()));
-    }
+    read.list =
+        ReadRecords<editor::kEditorRecordSize>(bytes, read.found, editor::DecodeEditorRecord);
     return read;
 }
 
 std::vector<std::uint8_t> WriteEditorFile(const EditorList& list) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(list.size() * editor::kEditorRecordSize);
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        const auto record = editor::EncodeEditorRecord(*it);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
+    return WriteRecords<editor::kEditorRecordSize>(list, editor::EncodeEditorRecord);
 }
 
 EntryNames EditorFileNames(const EditorList& list) {
-    EntryNames names;
-    names.names = NameEditorEntries(list);
-    names.record_size = editor::kEditorRecordSize;
-    for (std::size_t i = 0; i < list.size(); ++i) names.records.push_back(list.size() - 1 - i);
-    return names;
+    return RecordFileNames<editor::kEditorRecordSize>(NameEditorEntries(list));
 }
 
 }  // namespace etacs::defs

@@ -1,6 +1,7 @@
 #include "menu/MenuList.h"
 
 #include "menu/Cp437Text.h"
+#include "menu/RecordFile.h"
 
 namespace etacs::defs {
 
@@ -38,32 +39,16 @@ std::vector<std::string> NameMenuEntries(const MenuList& list) {
 
 MenuFileRead ReadMenuFile(std::span<const std::uint8_t> bytes) {
     MenuFileRead read;
-    if (!CheckWholeRecords(read.found, bytes.size(), menu::kMenuRecordSize)) return read;
-    const std::size_t whole = bytes.size() / menu::kMenuRecordSize;
-    read.list.reserve(whole);
-    for (std::size_t r = whole; r-- > 0;) {
-        read.list.push_back(menu::DecodeMenuRecord(
-            bytes.subspan(r * menu::kMenuRecordSize).first<menu::kMenuRecordSize>()));
-    }
+    read.list = ReadRecords<menu::kMenuRecordSize>(bytes, read.found, menu::DecodeMenuRecord);
     return read;
 }
 
 std::vector<std::uint8_t> WriteMenuFile(const MenuList& list) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(list.size() * menu::kMenuRecordSize);
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        const auto record = menu::EncodeMenuRecord(*it);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-    }
-    return bytes;
+    return WriteRecords<menu::kMenuRecordSize>(list, menu::EncodeMenuRecord);
 }
 
 EntryNames MenuFileNames(const MenuList& list) {
-    EntryNames names;
-    names.names = NameMenuEntries(list);
-    names.record_size = menu::kMenuRecordSize;
-    for (std::size_t i = 0; i < list.size(); ++i) names.records.push_back(list.size() - 1 - i);
-    return names;
+    return RecordFileNames<menu::kMenuRecordSize>(NameMenuEntries(list));
 }
 
 }  // namespace etacs::defs
