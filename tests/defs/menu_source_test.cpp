@@ -70,6 +70,17 @@ TEST(DefsSource, TextsThatTripTheTomlParserAreErrors) {
         {"[[menu]]\ntitle = \"Info\"\n\u00E9 = 1\n", "menu.toml:3: "},
         {"[)\n[[menu]]\n", "menu.toml:1: "},
         {"# \U001000E9\n", "menu.toml:1: character U+1000E9 is not allowed"},
+        // Comments keep their lines, and what the parser says of them.
+        {"# plain \u00E9\n# more\n[[menu]]\ntitle = ,\n",
+         "menu.toml:4: Error while parsing key-value pair: expected value"},
+        {"# plain\n[[menu]]\n# bad \x01 character\n",
+         "menu.toml:3: Error while parsing comment: control characters"},
+        // The parser reads ahead a block at a time and finds a broken
+        // sequence as its block is read: which error comes first hangs on
+        // where the bytes stand, before the comments as after.
+        {"# plain\n[[menu]]\ntitle = ,\n# \xB7\n", "menu.toml:4: Encountered invalid utf-8"},
+        {"# xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n[[menu]]\nx = ,\n# \xB7\n",
+         "menu.toml:3: Error while parsing key-value pair: expected value"},
     };
     for (const auto& c : cases) {
         const Translation t = test::Compile(c.source);
