@@ -27,13 +27,21 @@ struct FieldWidth<std::array<std::uint8_t, N>> : std::integral_constant<std::siz
 
 namespace record_layout {
 template <typename Record, typename Field>
+Record RecordOf(Field Record::*);
+template <typename Record, typename Field>
 Field FieldOf(Field Record::*);
 }  // namespace record_layout
+
+// The struct of a member pointer such as &MenuRecord::row, and its field's type.
+template <auto Member>
+using RecordOf = decltype(record_layout::RecordOf(Member));
+template <auto Member>
+using FieldOf = decltype(record_layout::FieldOf(Member));
 
 // The member Member of a record, at byte offset.
 template <auto Member>
 struct At {
-    using Field = decltype(record_layout::FieldOf(Member));
+    using Field = FieldOf<Member>;
     static constexpr std::size_t kWidth = FieldWidth<Field>::value;
     std::size_t offset;
 

@@ -383,7 +383,6 @@ void TerminalPresenter::PresentCells() {
     std::string out;
     writer_->Write(shown_, wanted, out);
     shown_ = wanted;
-    drawn_ = cells_;
     if (CursorLookFor(cursor_.visible, cursor_.shape) != CursorLook::Hidden)
         writer_->MoveTo(std::clamp(cursor_.row, 0, kRows - 1),
                         std::clamp(cursor_.col, 0, kColumns - 1), out);

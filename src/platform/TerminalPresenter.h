@@ -78,13 +78,13 @@ private:
     bool has_mouse_ = false;
     PointerCell pointer_{};
 
-    // What the console last asked for, and what the terminal shows.
+    // What the console last asked for.
     std::array<Cell, kColumns * kRows> cells_{};
-    std::array<Cell, kColumns * kRows> drawn_{};
     // The screen is written by the writer where the terminal's strings
-    // allow, else by curses; shown_ is what the writer left on it.
+    // allow, else by curses; what each left on it.
     std::unique_ptr<ScreenWriter> writer_;
     std::array<ScreenCell, kColumns * kRows> shown_{};
+    std::array<Cell, kColumns * kRows> drawn_{};
     CursorState cursor_{};
     bool have_version_ = false;
     std::uint64_t version_ = 0;

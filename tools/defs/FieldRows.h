@@ -21,21 +21,12 @@
 #include "SourceWriter.h"
 #include "menu/Cp437Text.h"
 #include "menu/KeyCode.h"
+#include "platform/RecordLayout.h"
 
 namespace etacs::defs {
 
-namespace field_rows {
-template <typename Record, typename Field>
-Record RecordOf(Field Record::*);
-template <typename Record, typename Field>
-Field FieldOf(Field Record::*);
-}  // namespace field_rows
-
-// The record of a member pointer such as &MenuRecord::row, and its field's type.
-template <auto Field>
-using RecordOf = decltype(field_rows::RecordOf(Field));
-template <auto Field>
-using FieldOf = decltype(field_rows::FieldOf(Field));
+using platform::FieldOf;
+using platform::RecordOf;
 
 // A whole number that fits its field. Without its key it is fallback, or
 // what fallback_of makes of the fields read before it; with neither, the
