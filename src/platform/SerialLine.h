@@ -3,6 +3,7 @@
 // telephone, or nothing at all. The UART model paces characters at its own
 // speed; a line only carries whole characters and modem signals.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,12 @@ struct LineChar {
     bool is_break = false;
 };
 
+// A character on its way and the moment its last bit is in.
+struct LineArrival {
+    LineChar c;
+    std::int64_t end_us = 0;
+};
+
 class SerialLine : public EventSource {
 public:
     // Called when the program first touches the UART. False: no device
@@ -69,6 +76,16 @@ public:
     virtual std::optional<LineChar> Receive(std::int64_t now_us, std::int64_t char_time_us) = 0;
     // A break condition of the given length starts at now_us.
     virtual void SendBreak(std::int64_t now_us, std::int64_t duration_us) = 0;
+
+    // A line that knows the characters already on their way (one simulated
+    // in this process) names them here, i counting from the one Receive
+    // gives next, and leaves their arrivals out of NextDueUs: the UART then
+    // wakes only when one would give the program something to notice, and
+    // takes the others in, each at its own moment, when it is next looked
+    // at. A line that learns of a character only as it comes (a host tty)
+    // keeps the default.
+    virtual bool KnowsAhead() const { return false; }
+    virtual std::optional<LineArrival> Ahead(std::size_t /*i*/) const { return std::nullopt; }
 };
 
 // No device: nothing answers at the address.

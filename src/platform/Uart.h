@@ -89,6 +89,8 @@ private:
     std::int64_t CharTimeFine() const;
     std::int64_t TransmitDueUs() const;
     std::int64_t TimeoutDueUs() const;
+    std::int64_t NextArrivalUs() const;
+    std::int64_t ArrivalsDueUs() const;
     LineSettings CurrentSettings() const;
 
     UartModel model_;
@@ -100,7 +102,7 @@ private:
     LineState state_ = LineState::Untouched;
     std::int64_t last_access_us_ = 0;
     std::int64_t retry_lost_us_ = 0;  // when a Lost line is looked for next
-    std::int64_t now_us_ = 0;  // the time the model has advanced to
+    std::int64_t now_us_ = 0;         // the time the model has advanced to
 
     // Registers as the program sees them. The divisor starts at 9600 baud so
     // that a line opened before the program sets one has a sane speed.

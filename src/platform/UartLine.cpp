@@ -99,13 +99,18 @@ void Uart::AddPollFds(std::vector<pollfd>& fds) {
 // an idle loop that sleeps until then and services again never spins.
 std::int64_t Uart::NextDueUs() const {
     if (!ChipRuns()) return kNever;
-    std::int64_t due = std::min({TransmitDueUs(), rx_poll_us_, TimeoutDueUs()});
+    std::int64_t due = std::min(TransmitDueUs(), TimeoutDueUs());
+    // The receiver's pacing of a line that knows ahead is part of when its
+    // characters are due.
+    const bool knows_ahead = state_ == LineState::Open && line_.KnowsAhead();
+    if (!knows_ahead) due = std::min(due, rx_poll_us_);
     if (state_ != LineState::Open) return due;
     if (ReadyToRelease()) due = std::min(due, last_access_us_ + kReleaseAfterUs);
     // A line whose next character is overdue is waiting for the receiver's
     // pacing, which rx_poll_us_ already covers.
     const std::int64_t line_due = line_.NextDueUs();
     if (line_due > now_us_) due = std::min(due, line_due);
+    if (knows_ahead) due = std::min(due, ArrivalsDueUs());
     return due;
 }
 
@@ -130,16 +135,23 @@ bool Uart::Service(std::int64_t now_us) {
 // event in time order, so each happens at its own moment.
 void Uart::Advance(std::int64_t to_us) {
     to_us = std::max(to_us, now_us_);
+    bool line_stalled = false;
     for (;;) {
         const std::int64_t tx = TransmitDueUs();
+        const std::int64_t arrival = line_stalled ? kNever : NextArrivalUs();
         const std::int64_t timeout = TimeoutDueUs();
-        const std::int64_t next = std::min({tx, rx_poll_us_, timeout});
+        const std::int64_t next = std::min({tx, rx_poll_us_, arrival, timeout});
         if (next > to_us) break;
         now_us_ = std::max(now_us_, next);
         if (next == tx) {
             CompleteTransmit();
         } else if (next == rx_poll_us_) {
             PollReceive(next, true);
+        } else if (next == arrival) {
+            PollReceive(next, false);
+            // A line that named a character it then does not give is not
+            // asked again before the next look.
+            line_stalled = rx_poll_us_ == kNever;
         } else {
             timeout_pending_ = true;
         }
@@ -301,6 +313,57 @@ std::int64_t Uart::TransmitDueUs() const {
 std::int64_t Uart::TimeoutDueUs() const {
     if (!fifo_enabled_ || rx_fifo_.Empty() || timeout_pending_) return kNever;
     return rx_activity_us_ + RoundToUs(4 * CharTimeFine());
+}
+
+// The next character a line that knows ahead has on its way, when the
+// receiver is not pacing a stream (then rx_poll_us_ takes it in).
+std::int64_t Uart::NextArrivalUs() const {
+    if (state_ != LineState::Open || rx_poll_us_ != kNever || !line_.KnowsAhead()) return kNever;
+    const std::optional<LineArrival> next = line_.Ahead(0);
+    return next ? std::max(next->end_us, now_us_) : kNever;
+}
+
+// When the characters a line knows ahead first give the program something
+// to notice. A program that polls the receiver may look at any moment: each
+// character is due as it comes. One that has asked for the receive
+// interrupt hears of them by it (the trigger level, or each character in a
+// chip without FIFO, a time-out, an error at the FIFO's head, an overrun),
+// so until then they wait on the line and come in, each at its own moment,
+// when the chip is next looked at, as Advance would have taken them: on the
+// receiver's schedule while it paces a stream, else as each ends.
+std::int64_t Uart::ArrivalsDueUs() const {
+    const bool data_irq = ier_ & ier::kRxData;
+    const bool error_irq = ier_ & ier::kLineStatus;
+    // In loopback the cable's characters are lost without a trace.
+    if (state_ != LineState::Open || Loopback()) return kNever;
+    std::size_t size = rx_fifo_.Size();
+    std::int64_t poll_us = rx_poll_us_;
+    std::int64_t ready_fine = rx_ready_fine_;
+    std::int64_t last_us = kNever;
+    for (std::size_t i = 0; i <= kUartFifoDepth; ++i) {
+        const std::optional<LineArrival> next = line_.Ahead(i);
+        const bool on_schedule = next && poll_us != kNever && next->end_us <= poll_us;
+        const std::int64_t at_us = !next         ? kNever
+                                   : on_schedule ? poll_us
+                                                 : std::max(next->end_us, now_us_);
+        if (last_us != kNever && fifo_enabled_) {
+            const std::int64_t timeout_us = last_us + RoundToUs(4 * CharTimeFine());
+            if (timeout_us < at_us) return timeout_us;
+        }
+        if (!next) return kNever;
+        if (!data_irq) return at_us;
+        const LineChar& c = next->c;
+        const bool errors = c.is_break || c.parity_error || c.framing_error;
+        if (size >= FifoCapacity()) return at_us;
+        if (!fifo_enabled_ || size + 1 >= trigger_level_) return at_us;
+        if (error_irq && errors && size == 0) return at_us;
+        ++size;
+        ready_fine = (on_schedule ? ready_fine : at_us * kFinePerUs) + CharTimeFine();
+        poll_us = CeilToUs(ready_fine);
+        last_us = at_us;
+    }
+    // More on their way than the FIFO holds: one of them overruns it.
+    return last_us;
 }
 
 }  // namespace etacs::platform

@@ -33,6 +33,11 @@ std::int64_t OutputQueue::FrontEndUs() const {
     return bytes_.empty() ? platform::kNever : bytes_.front().end_us;
 }
 
+std::optional<OutputByte> OutputQueue::At(std::size_t i) const {
+    if (i >= bytes_.size()) return std::nullopt;
+    return bytes_[i];
+}
+
 void OutputQueue::Clear() {
     bytes_.clear();
     line_free_us_ = 0;

@@ -2,6 +2,7 @@
 // The telephone's transmitter: bytes on their way out, each with the time
 // its last bit is on the line.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     std::optional<OutputByte> Take(std::int64_t now_us);
     // The end of the oldest byte not yet taken; kNever when none.
     std::int64_t FrontEndUs() const;
+    // The i-th byte not yet taken, oldest first.
+    std::optional<OutputByte> At(std::size_t i) const;
     // When the line is free again after everything sent so far.
     std::int64_t LineFreeUs() const { return line_free_us_; }
     bool Empty() const { return bytes_.empty(); }

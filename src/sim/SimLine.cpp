@@ -53,8 +53,15 @@ std::optional<platform::LineChar> SimLine::Receive(std::int64_t now_us,
     return Garble(out->byte, out->baud, pc_baud_);
 }
 
+std::optional<platform::LineArrival> SimLine::Ahead(std::size_t i) const {
+    if (!open_ || unplugged_) return std::nullopt;
+    const std::optional<Telephone::Output> out = phone_.Pending(i);
+    if (!out) return std::nullopt;
+    return platform::LineArrival{Garble(out->byte, out->baud, pc_baud_), out->end_us};
+}
+
 std::int64_t SimLine::NextDueUs() const {
-    return open_ && !unplugged_ ? phone_.NextDueUs() : platform::kNever;
+    return open_ && !unplugged_ ? phone_.NextEventUs() : platform::kNever;
 }
 
 bool SimLine::Service(std::int64_t now_us) {

@@ -50,6 +50,12 @@ public:
     // The telephone takes no notice of a break.
     void SendBreak(std::int64_t, std::int64_t) override {}
 
+    // The telephone's bytes on their way, as the PC's receiver will make
+    // them out at its present speed.
+    bool KnowsAhead() const override { return true; }
+    std::optional<platform::LineArrival> Ahead(std::size_t i) const override;
+
+    // The telephone's own events; its bytes' arrivals are named by Ahead.
     std::int64_t NextDueUs() const override;
     // True when a byte from the telephone is there to be received.
     bool Service(std::int64_t now_us) override;

@@ -105,7 +105,11 @@ void Telephone::RunTraffic(std::int64_t due_us, std::int64_t now_us) {
 }
 
 std::int64_t Telephone::NextDueUs() const {
-    return std::min({traffic_due_us_, transfer_due_us_, out_.FrontEndUs()});
+    return std::min(NextEventUs(), out_.FrontEndUs());
+}
+
+std::int64_t Telephone::NextEventUs() const {
+    return std::min(traffic_due_us_, transfer_due_us_);
 }
 
 std::optional<Telephone::Output> Telephone::TakeOutput(std::int64_t now_us) {

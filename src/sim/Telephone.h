@@ -55,6 +55,12 @@ public:
     // Invariant: after Advance(t) and taking every byte that ended by t,
     // this is later than t.
     std::int64_t NextDueUs() const;
+    // The same without the bytes on their way out: when the telephone next
+    // acts by itself (its display, a transfer's time-out).
+    std::int64_t NextEventUs() const;
+    // The i-th byte on its way out, oldest first: what TakeOutput gives in
+    // time, unless the telephone powers down first.
+    std::optional<Output> Pending(std::size_t i) const { return out_.At(i); }
     // The oldest byte sent whose last bit is on the line by now_us.
     std::optional<Output> TakeOutput(std::int64_t now_us);
 

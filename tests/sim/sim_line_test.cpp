@@ -117,6 +117,52 @@ TEST(PhonesimLine, TheWrongSpeedGarblesBothWays) {
     EXPECT_FALSE(r.line.Phone().InTestMode()) << "the telephone heard no 0xDF";
 }
 
+// A driver that asked for the receive interrupt hears of the telephone's
+// bytes only by it, so the idle loop sleeps through the bytes before the
+// trigger level: of the display's fifteen bytes it wakes for the eighth and
+// for the time-out after the last, each at the moment the chip would
+// interrupt, and the bytes are all there.
+TEST(PhonesimLine, WithTheReceiveInterruptTheLoopWakesOnlyWhenItComes) {
+    constexpr std::uint16_t kIer = 1, kIir = 2;
+    constexpr std::uint8_t kFifoTrigger8 = 0x81, kIerRxData = 0x01, kIirRxData = 0x04,
+                           kIirTimeout = 0x0C, kNoInterrupt = 0x01;
+    constexpr std::int64_t kCharUs = 16'667;
+    Rig r;
+    r.Start(kDivisor600);
+    r.Out(kFcr, kFifoTrigger8);
+    r.Out(kIer, kIerRxData);
+    struct Interrupt {
+        std::uint8_t source;
+        std::int64_t at_us;
+        std::size_t bytes;
+    };
+    std::vector<Interrupt> interrupts;
+    int wake_ups = 0;
+    const std::int64_t start = r.clock.NowUs();
+    r.uart.Service(start);
+    for (;;) {
+        const std::int64_t due = r.uart.NextDueUs();
+        ASSERT_GT(due, r.clock.NowUs());
+        if (due > start + 500'000) break;
+        ++wake_ups;
+        r.clock.Set(due);
+        r.uart.Service(due);
+        const std::uint8_t iir = r.In(kIir) & 0x0F;
+        if (iir == kNoInterrupt) continue;
+        r.Poll();
+        interrupts.push_back({iir, due, r.got.size()});
+    }
+    EXPECT_EQ(r.Bytes(), kServiceDisplay);
+    ASSERT_EQ(interrupts.size(), 2u);
+    EXPECT_EQ(interrupts[0].source, kIirRxData);
+    EXPECT_EQ(interrupts[0].bytes, 8u);
+    EXPECT_NEAR(interrupts[0].at_us - start, 8 * kCharUs, 2);
+    EXPECT_EQ(interrupts[1].source, kIirTimeout);
+    EXPECT_EQ(interrupts[1].bytes, kServiceDisplay.size());
+    EXPECT_NEAR(interrupts[1].at_us - start, (15 + 4) * kCharUs, 4);
+    EXPECT_EQ(wake_ups, 2) << "one for each interrupt";
+}
+
 TEST(PhonesimLine, ASettingWithoutASpeedKeepsThePrevious) {
     SimLine line;
     line.Configure({600, 8, 1, platform::Parity::None});
