@@ -403,10 +403,17 @@ void HostSerialLine::AddPollFds(std::vector<pollfd>& fds) {
     fds.push_back(p);
 }
 
+std::optional<LineArrival> HostSerialLine::Ahead(std::size_t i) const {
+    if (i >= in_.size()) return std::nullopt;
+    std::int64_t due_us = DueOfFront();
+    for (std::size_t k = 1; k <= i; ++k) due_us = std::max(in_[k].read_us, due_us + char_time_us_);
+    LineChar c;
+    c.byte = in_[i].byte;
+    return LineArrival{c, due_us};
+}
+
 std::int64_t HostSerialLine::NextDueUs() const {
-    std::int64_t due_us = in_.empty() ? kNever : DueOfFront();
-    if (break_end_us_) due_us = std::min(due_us, *break_end_us_);
-    return due_us;
+    return break_end_us_ ? *break_end_us_ : kNever;
 }
 
 bool HostSerialLine::ReadAvailable(std::int64_t now_us) {

@@ -42,6 +42,12 @@ public:
     void SendBreak(std::int64_t now_us, std::int64_t duration_us) override;
 
     void AddPollFds(std::vector<pollfd>& fds) override;
+    // What has been read is spaced out on the line's own time: each byte is
+    // due a character after the one before, or when it was read if later.
+    bool KnowsAhead() const override { return true; }
+    std::optional<LineArrival> Ahead(std::size_t i) const override;
+
+    // A break's end; the arrivals are named by Ahead.
     std::int64_t NextDueUs() const override;
     bool Service(std::int64_t now_us) override;
 

@@ -105,8 +105,16 @@ TEST_F(HostSerialLineTest, BytesPassBothWaysAndArriveOneCharacterTimeApart) {
             EXPECT_EQ(c->byte, s.expected);
             EXPECT_FALSE(c->parity_error || c->framing_error || c->is_break);
         }
-        EXPECT_EQ(line.NextDueUs(), s.next_due_us);
+        const auto next = line.Ahead(0);
+        EXPECT_EQ(next ? next->end_us : kNever, s.next_due_us);
+        if (s.expected == 'A') {
+            ASSERT_TRUE(line.Ahead(2));
+            EXPECT_EQ(line.Ahead(2)->c.byte, 'D');
+            EXPECT_EQ(line.Ahead(2)->end_us, 4000) << "each a character after the one before";
+            EXPECT_FALSE(line.Ahead(3));
+        }
     }
+    EXPECT_EQ(line.NextDueUs(), kNever) << "no break: nothing of the line's own";
     EXPECT_FALSE(line.IsSilent()) << "an idle tty is not a hung-up one";
 }
 
