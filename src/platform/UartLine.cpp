@@ -327,7 +327,7 @@ std::int64_t Uart::NextArrivalUs() const {
 // to notice. A program that polls the receiver may look at any moment: each
 // character is due as it comes. One that has asked for the receive
 // interrupt hears of them by it (the trigger level, or each character in a
-// chip without FIFO, a time-out, an error at the FIFO's head, an overrun),
+// chip without FIFO, a time-out, an error at the FIFO's head),
 // so until then they wait on the line and come in, each at its own moment,
 // when the chip is next looked at, as Advance would have taken them: on the
 // receiver's schedule while it paces a stream, else as each ends.
@@ -354,7 +354,6 @@ std::int64_t Uart::ArrivalsDueUs() const {
         if (!data_irq) return at_us;
         const LineChar& c = next->c;
         const bool errors = c.is_break || c.parity_error || c.framing_error;
-        if (size >= FifoCapacity()) return at_us;
         if (!fifo_enabled_ || size + 1 >= trigger_level_) return at_us;
         if (error_irq && errors && size == 0) return at_us;
         ++size;
@@ -362,7 +361,8 @@ std::int64_t Uart::ArrivalsDueUs() const {
         poll_us = CeilToUs(ready_fine);
         last_us = at_us;
     }
-    // More on their way than the FIFO holds: one of them overruns it.
+    // Not reached: the trigger level is within the FIFO's depth, and an
+    // overrun comes only after it.
     return last_us;
 }
 

@@ -53,14 +53,20 @@ public:
     }
     void SendBreak(std::int64_t, std::int64_t) override {}
     std::int64_t NextDueUs() const override {
-        return incoming.empty() ? kNever : incoming.front().first;
+        return incoming.empty() || knows_ahead ? kNever : incoming.front().first;
+    }
+    bool KnowsAhead() const override { return knows_ahead; }
+    std::optional<LineArrival> Ahead(std::size_t i) const override {
+        if (!knows_ahead || i >= incoming.size()) return std::nullopt;
+        return LineArrival{incoming[i].second, incoming[i].first};
     }
     bool Service(std::int64_t) override { return false; }
 
     void Arrive(std::int64_t at_us, LineChar c) { incoming.emplace_back(at_us, c); }
 
     bool available = true;
-    bool silent = false;  // open, but the device has gone
+    bool knows_ahead = false;  // as a simulated line does
+    bool silent = false;       // open, but the device has gone
     bool is_open = false;
     int opens = 0;
     int closes = 0;
@@ -608,6 +614,103 @@ TEST(Uart, BurstFromTheLineComesInOneCharacterPerCharacterTime) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(r.In(kRbr), '0' + k);
     r.RunFor(100'000);
     EXPECT_EQ(r.uart.NextDueUs(), kNever);
+}
+
+// A line that names its characters ahead lets the idle loop sleep through
+// those the program would not hear of yet; what an interrupt-driven program
+// sees at each interrupt (when, why, the status, the bytes) is the same as
+// with a line looked at for every character.
+TEST(Uart, ALineKnownAheadWakesFewerTimesForTheSameInterrupts) {
+    constexpr std::int64_t kCharUs = 1042;  // 9600 baud, 8N1
+    constexpr std::uint8_t kNoFifo = 0x00, kTrigger4 = 0x41, kTrigger8 = 0x81;
+    constexpr std::uint8_t kRxData = 0x01, kRxAndErrors = 0x05;
+    struct Arrival {
+        std::int64_t at_us;
+        LineChar c;
+    };
+    const LineChar framing{'F', false, true, false};
+    const LineChar brk{0, false, false, true};
+    auto spaced = [](int n, std::int64_t from_us, std::int64_t step_us) {
+        std::vector<Arrival> a;
+        for (int i = 0; i < n; ++i) a.push_back({from_us + i * step_us, Char('a' + i % 26)});
+        return a;
+    };
+    std::vector<Arrival> with_error = spaced(5, 1000, kCharUs);
+    with_error[2].c = framing;
+    std::vector<Arrival> break_first = spaced(3, 1000, kCharUs);
+    break_first[0].c = brk;
+    struct Case {
+        const char* name;
+        std::uint8_t fcr;
+        std::uint8_t ier;
+        std::vector<Arrival> arrivals;
+        bool drains;  // false: a program that leaves the FIFO alone
+    } cases[] = {
+        {"no FIFO: every character", kNoFifo, kRxData, spaced(6, 1000, 3000), true},
+        {"trigger 4, characters back to back", kTrigger4, kRxData, spaced(10, 1000, kCharUs), true},
+        {"trigger 4, read in one burst", kTrigger4, kRxData, spaced(10, 1000, 0), true},
+        {"trigger 8, two bursts", kTrigger8, kRxData,
+         [&] {
+             std::vector<Arrival> a = spaced(3, 1000, kCharUs);
+             for (const Arrival& b : spaced(12, 20'000, kCharUs)) a.push_back(b);
+             return a;
+         }(),
+         true},
+        {"an error behind the head", kTrigger8, kRxAndErrors, with_error, true},
+        {"a break at the head", kTrigger8, kRxAndErrors, break_first, true},
+        {"left alone until it overruns", kTrigger8, kRxAndErrors, spaced(20, 1000, kCharUs), false},
+    };
+    struct Seen {
+        std::int64_t at_us;
+        std::uint8_t iir;
+        std::uint8_t lsr;
+        std::vector<std::uint8_t> bytes;
+        bool operator==(const Seen&) const = default;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Seen> seen[2];
+        int wake_ups[2] = {0, 0};
+        for (int knows = 0; knows < 2; ++knows) {
+            Rig r;
+            r.line.knows_ahead = knows == 1;
+            r.SetSpeed(12, 0x03);
+            r.Out(kFcr, c.fcr);
+            r.Out(kMcr, 0x0B);
+            r.Out(kIer, c.ier);
+            const std::int64_t t0 = r.Now();
+            for (const Arrival& a : c.arrivals) r.line.Arrive(t0 + a.at_us, a.c);
+            r.uart.Service(r.Now());
+            for (int steps = 0; steps < 1000; ++steps) {
+                const std::int64_t due = r.uart.NextDueUs();
+                ASSERT_GT(due, r.Now());
+                if (due > t0 + 100'000) break;
+                ++wake_ups[knows];
+                r.clock.Set(due);
+                r.uart.Service(due);
+                const std::uint8_t iir = r.In(kIir) & 0x0F;
+                if (iir & 0x01) continue;
+                Seen s{due - t0, iir, r.In(kLsr), {}};
+                // Left alone, the FIFO keeps its interrupt and the program
+                // finds it at whatever wake-up: what counts is the moment
+                // the overrun shows.
+                constexpr std::uint8_t kOverrun = 0x02;
+                if (!c.drains && !(s.lsr & kOverrun)) continue;
+                if (c.drains) {
+                    for (std::uint8_t lsr = s.lsr; lsr & 0x01; lsr = r.In(kLsr))
+                        s.bytes.push_back(r.In(kRbr));
+                }
+                seen[knows].push_back(s);
+                if (!c.drains) break;
+            }
+        }
+        EXPECT_FALSE(seen[0].empty());
+        EXPECT_EQ(seen[1], seen[0]);
+        EXPECT_LE(wake_ups[1], wake_ups[0]);
+        if (c.fcr != kNoFifo && c.drains) {
+            EXPECT_LT(wake_ups[1], wake_ups[0]);
+        }
+    }
 }
 
 }  // namespace
