@@ -95,13 +95,14 @@ void MeasureDialog(PtyProgram& program, const char* how) {
     const std::size_t closed = program.ReadUntilQuiet(kQuiet, kLimit);
     std::printf("%s: opening a dialog (F1, the about box)%s: %zu bytes, budget %.0f: %s\n", kName,
                 how, opened, kDialogBudgetBytes, Verdict(opened, kDialogBudgetBytes));
-    std::printf("%s: closing it again (a key)%s: %zu bytes, budget %.0f: %s\n", kName, how, closed,
-                kDialogBudgetBytes, Verdict(closed, kDialogBudgetBytes));
+    std::printf(
+        "%s: closing it again (a key; the editor comes back)%s: %zu bytes, budget %.0f: %s\n",
+        kName, how, closed, kDialogBudgetBytes, Verdict(closed, kDialogBudgetBytes));
 }
 
 // From the editor F1 first takes the editor's page off the screen; opened
 // from the menu bar, only the menu's box goes and the dialog comes.
-void MeasureDialogFromMenu(PtyProgram& program) {
+void MeasureDialogFromMenu(PtyProgram& program, const char* how) {
     program.Type("\x1b");  // the editor's menu
     program.ReadUntilQuiet(kQuiet, kLimit);
     program.Type("\x1bi");  // Alt+I: the Info menu's box
@@ -114,10 +115,14 @@ void MeasureDialogFromMenu(PtyProgram& program) {
     }
     program.ReadUntilQuiet(kQuiet, kLimit);
     const std::size_t opened = program.Output().size() - from;
-    std::printf("%s: opening a dialog from the menu bar (the about box): %zu bytes, budget %.0f: %s\n",
-                kName, opened, kDialogBudgetBytes, Verdict(opened, kDialogBudgetBytes));
     program.Type(" ");
-    program.ReadUntilQuiet(kQuiet, kLimit);
+    const std::size_t closed = program.ReadUntilQuiet(kQuiet, kLimit);
+    std::printf(
+        "%s: opening a dialog from the menu bar (the about box)%s: %zu bytes, budget %.0f: %s\n",
+        kName, how, opened, kDialogBudgetBytes, Verdict(opened, kDialogBudgetBytes));
+    std::printf(
+        "%s: closing it again (a key; the editor comes back)%s: %zu bytes, budget %.0f: %s\n",
+        kName, how, closed, kDialogBudgetBytes, Verdict(closed, kDialogBudgetBytes));
 }
 
 void Run(const std::string& binary) {
@@ -127,7 +132,7 @@ void Run(const std::string& binary) {
         if (!etacs::bench::WaitForFirstPage(program)) return;
         MeasureTyping(program);
         MeasureDialog(program, "");
-        MeasureDialogFromMenu(program);
+        MeasureDialogFromMenu(program, "");
         program.Stop();
     }
     // The same dialog without the growing frame, to show what the growth
@@ -135,7 +140,7 @@ void Run(const std::string& binary) {
     PtyProgram program(binary, {"/c1", "/E"});
     if (!etacs::bench::WaitForFirstPage(program)) return;
     MeasureDialog(program, " under /E");
-    MeasureDialogFromMenu(program);
+    MeasureDialogFromMenu(program, " under /E");
     program.Stop();
 }
 
