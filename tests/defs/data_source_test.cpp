@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DataLayout.h"
-#include "DataSource.h"
+#include "DataKind.h"
 #include "DefsTestSupport.h"
 
 namespace etacs::defs {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "MenuSource.h"
+#include "MenuKind.h"
 #include "menu/MenuList.h"
 
 namespace etacs::defs {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DataLayout.h"
+#include "DataKind.h"
 #include "DefsTestSupport.h"
 
 namespace etacs::defs {

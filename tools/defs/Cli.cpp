@@ -1,11 +1,13 @@
 #include "Cli.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "DataKind.h"
 #include "DefinitionKinds.h"
 #include "FileIo.h"
-#include "SourceWriter.h"
+#include "SourceFields.h"
 #include "platform/BuildInfo.h"
 
 namespace etacs::defs {
@@ -15,6 +17,21 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+
+enum class Verb { Help, Version, Compile, Decompile };
+
+struct Command {
+    Verb verb = Verb::Help;
+    std::string input;
+    std::optional<std::string> output;  // nothing or "-": standard output
+    std::optional<std::string> editor;  // for a data file; nothing: the program's own
+    bool unchecked = false;
+};
+
+struct ParsedCommand {
+    std::optional<Command> command;  // nothing when the command line is wrong
+    std::string error;
+};
 
 // The value of a switch that takes a file name, as "--name=FILE" or as the
 // next word.
@@ -61,11 +78,12 @@ bool LoadEditorFor(const DefinitionKind& kind, const Command& c,
     return editor.has_value();
 }
 
-void Report(std::ostream& err, std::string_view file, const Translation& t) {
-    for (const Diagnostic& d : t.found) err << FormatDiagnostic(file, t.names, d) << '\n';
-}
-
-int Emit(const Command& c, const std::string& bytes, std::ostream& out, std::ostream& err) {
+// Tells what the translation found, and writes its output unless that is
+// an error.
+int Deliver(const Command& c, const Translation& t, std::ostream& out, std::ostream& err) {
+    for (const Diagnostic& d : t.found) err << FormatDiagnostic(c.input, t.names, d) << '\n';
+    if (HasErrors(t.found)) return kFailed;
+    const std::string& bytes = t.output;
     if (!c.output || *c.output == "-") {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
@@ -106,11 +124,8 @@ int Compile(const Command& c, std::ostream& out, std::ostream& err) {
     if (!kind) kind = &claimed;
     std::optional<EditorFields> editor;
     if (!LoadEditorFor(*kind, c, editor, err)) return kFailed;
-    const Translation t =
-        kind->compile(text, CompileOptions{c.unchecked, editor ? &*editor : nullptr});
-    Report(err, c.input, t);
-    if (HasErrors(t.found)) return kFailed;
-    return Emit(c, t.output, out, err);
+    return Deliver(c, kind->compile(text, CompileOptions{c.unchecked, editor ? &*editor : nullptr}),
+                   out, err);
 }
 
 int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
@@ -124,93 +139,22 @@ int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
     }
     const std::optional<std::string> input = ReadInput(c, err);
     if (!input) return kFailed;
-    const std::string& bytes = *input;
+    const std::span file(reinterpret_cast<const std::uint8_t*>(input->data()), input->size());
     const DefinitionKind* kind = KindOfBinaryName(c.input);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    if (!kind) kind = KindOfBinaryContent({data, bytes.size()});
+    if (!kind) kind = KindOfBinaryContent(file);
     if (!kind) {
         err << c.input << ": cannot tell what kind of definition file this is; name it "
             << ExtensionList() << "\n";
         return kFailed;
     }
-    const std::size_t slash = c.input.rfind('/');
-    const std::string_view name = slash == std::string::npos
-                                      ? std::string_view(c.input)
-                                      : std::string_view(c.input).substr(slash + 1);
     // A file that is none of the kind's has no fields to look for.
     std::optional<EditorFields> editor;
-    if (kind->is_good_file({data, bytes.size()}) && !LoadEditorFor(*kind, c, editor, err))
-        return kFailed;
-    const Translation t =
-        kind->decompile({data, bytes.size()}, name, DecompileOptions{editor ? &*editor : nullptr});
-    Report(err, c.input, t);
-    if (HasErrors(t.found)) return kFailed;
-    return Emit(c, t.output, out, err);
+    if (kind->is_good_file(file) && !LoadEditorFor(*kind, c, editor, err)) return kFailed;
+    return Deliver(
+        c,
+        kind->decompile(file, FileNameOf(c.input), DecompileOptions{editor ? &*editor : nullptr}),
+        out, err);
 }
-
-}  // namespace
-
-ParsedCommand ParseCommand(std::span<const std::string_view> args) {
-    Command c;
-    std::vector<std::string_view> words;
-    std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") return {Command{}, ""};
-        if (arg == "--version" || arg == "-V") {
-            Command version;
-            version.verb = Verb::Version;
-            return {version, ""};
-        }
-        if (IsSwitch(arg, "-o", "output")) {
-            if (!TakeFileName(args, i, "output", "output file", c.output, error))
-                return {std::nullopt, error};
-        } else if (IsSwitch(arg, "--editor", "editor")) {
-            if (!TakeFileName(args, i, "editor", "editor file", c.editor, error))
-                return {std::nullopt, error};
-        } else if (arg == "--unchecked") {
-            c.unchecked = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return {std::nullopt, "unknown switch " + std::string(arg)};
-        } else {
-            words.push_back(arg);
-        }
-    }
-    if (words.empty()) return {std::nullopt, "no command"};
-    if (words[0] == "compile") {
-        c.verb = Verb::Compile;
-    } else if (words[0] == "decompile") {
-        c.verb = Verb::Decompile;
-    } else {
-        return {std::nullopt, "unknown command " + std::string(words[0])};
-    }
-    if (words.size() != 2) return {std::nullopt, std::string(words[0]) + " takes one input file"};
-    if (c.unchecked && c.verb != Verb::Compile) return {std::nullopt, "--unchecked is for compile"};
-    c.input = std::string(words[1]);
-    return {c, ""};
-}
-
-int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-    const ParsedCommand parsed = ParseCommand(args);
-    if (!parsed.command) {
-        err << "etacs-defs: " << parsed.error << " (--help tells more)\n";
-        return kUsage;
-    }
-    const Command& c = *parsed.command;
-    if (c.verb == Verb::Help) {
-        out << UsageText();
-        return kDone;
-    }
-    if (c.verb == Verb::Version) {
-        out << "etacs-defs " << ETACS_VERSION << "\n";
-        return kDone;
-    }
-    return c.verb == Verb::Compile ? Compile(c, out, err) : Decompile(c, out, err);
-}
-
-}  // namespace etacs::defs
-
-namespace etacs::defs {
 
 const char* UsageText() {
     return R"(etacs-defs: the service program's definition files from readable sources, and back.
@@ -266,6 +210,67 @@ Kinds of file, told by the binary file's extension, or else by the content:
 Exit status: 0 done; 1 the input is wrong, or a file cannot be read or
 written; 2 the command line is wrong.
 )";
+}
+
+// args are the words after the program name.
+ParsedCommand ParseCommand(std::span<const std::string_view> args) {
+    Command c;
+    std::vector<std::string_view> words;
+    std::string error;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") return {Command{}, ""};
+        if (arg == "--version" || arg == "-V") {
+            Command version;
+            version.verb = Verb::Version;
+            return {version, ""};
+        }
+        if (IsSwitch(arg, "-o", "output")) {
+            if (!TakeFileName(args, i, "output", "output file", c.output, error))
+                return {std::nullopt, error};
+        } else if (IsSwitch(arg, "--editor", "editor")) {
+            if (!TakeFileName(args, i, "editor", "editor file", c.editor, error))
+                return {std::nullopt, error};
+        } else if (arg == "--unchecked") {
+            c.unchecked = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return {std::nullopt, "unknown switch " + std::string(arg)};
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (words.empty()) return {std::nullopt, "no command"};
+    if (words[0] == "compile") {
+        c.verb = Verb::Compile;
+    } else if (words[0] == "decompile") {
+        c.verb = Verb::Decompile;
+    } else {
+        return {std::nullopt, "unknown command " + std::string(words[0])};
+    }
+    if (words.size() != 2) return {std::nullopt, std::string(words[0]) + " takes one input file"};
+    if (c.unchecked && c.verb != Verb::Compile) return {std::nullopt, "--unchecked is for compile"};
+    c.input = std::string(words[1]);
+    return {c, ""};
+}
+
+}  // namespace
+
+int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    const ParsedCommand parsed = ParseCommand(args);
+    if (!parsed.command) {
+        err << "etacs-defs: " << parsed.error << " (--help tells more)\n";
+        return kUsage;
+    }
+    const Command& c = *parsed.command;
+    if (c.verb == Verb::Help) {
+        out << UsageText();
+        return kDone;
+    }
+    if (c.verb == Verb::Version) {
+        out << "etacs-defs " << ETACS_VERSION << "\n";
+        return kDone;
+    }
+    return c.verb == Verb::Compile ? Compile(c, out, err) : Decompile(c, out, err);
 }
 
 }  // namespace etacs::defs

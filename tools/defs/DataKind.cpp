@@ -1,9 +1,12 @@
+// The data kind: where a file's areas stand in it and in the data image,
+// and its translation to and from a source with the editor's fields.
+
 #include "DataKind.h"
 
-#include <cctype>
+#include <algorithm>
 
-#include "DataSource.h"
 #include "FileIo.h"
+#include "SourceFields.h"
 #include "platform/DataFolders.h"
 #include "platform/DosFile.h"
 
@@ -11,17 +14,45 @@ namespace etacs::defs {
 
 namespace {
 
-std::string Capitalised(std::string_view what) {
-    std::string text(what.substr(what.find(' ') + 1));
-    if (!text.empty())
-        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    return text;
+using data::DataFileKind;
+
+constexpr std::uint8_t kCustomerArea = 1;
+constexpr std::uint8_t kFirstCountryArea = 2;
+constexpr std::uint8_t kRadioArea = 6;
+
+constexpr std::uint8_t kCustomerFileAreas[] = {1, 2, 3, 4, 5};
+constexpr std::uint8_t kRadioFileAreas[] = {kRadioArea};
+
+// The kinds of data file, in the order of DataFileKind.
+struct DataKindRow {
+    DataFileKind kind;
+    std::string_view name;
+    std::string_view what;
+    std::string_view title;               // as a decompiled source's first comment starts
+    std::span<const std::uint8_t> areas;  // in file order
+};
+constexpr DataKindRow kDataKinds[] = {
+    {DataFileKind::Configuration, "configuration", "the configuration", "Configuration",
+     kCustomerFileAreas},
+    {DataFileKind::Station, "station", "the station data", "Station data", kCustomerFileAreas},
+    {DataFileKind::Radio, "radio", "the radio parameters", "Radio parameters", kRadioFileAreas},
+};
+
+const DataKindRow& RowOf(DataFileKind kind) {
+    return kDataKinds[static_cast<std::size_t>(kind)];
+}
+
+template <typename Byte, typename Image>
+std::span<Byte> AreaBytesOf(Image& image, std::uint8_t area) {
+    if (area == kCustomerArea) return image.CustomerData;
+    if (area == kRadioArea) return image.RadioParameters;
+    return image.CountryData[area - kFirstCountryArea];
 }
 
 SourceHeader DataHeader(data::DataFileKind kind, std::string_view file_name,
                         std::string_view editor_name) {
     SourceHeader header;
-    header.comments.push_back(Capitalised(DataKindWhat(kind)) + " decompiled from " +
+    header.comments.push_back(std::string(RowOf(kind).title) + " decompiled from " +
                               CommentSafe(file_name) + ", its fields as the editor");
     header.comments.push_back("definition " + CommentSafe(editor_name) +
                               " shows them. A value changes its area's bytes only");
@@ -30,6 +61,96 @@ SourceHeader DataHeader(data::DataFileKind kind, std::string_view file_name,
 }
 
 }  // namespace
+
+std::string_view DataKindName(DataFileKind kind) {
+    return RowOf(kind).name;
+}
+
+std::string_view DataKindWhat(DataFileKind kind) {
+    return RowOf(kind).what;
+}
+
+std::optional<DataFileKind> DataKindByName(std::string_view name) {
+    for (const DataKindRow& k : kDataKinds)
+        if (k.name == name) return k.kind;
+    return std::nullopt;
+}
+
+std::span<const std::uint8_t> AreasOfDataKind(DataFileKind kind) {
+    return RowOf(kind).areas;
+}
+
+std::span<std::uint8_t> AreaOfImage(data::DataImage& image, std::uint8_t area) {
+    return AreaBytesOf<std::uint8_t>(image, area);
+}
+
+std::span<const std::uint8_t> AreaOfImage(const data::DataImage& image, std::uint8_t area) {
+    return AreaBytesOf<const std::uint8_t>(image, area);
+}
+
+std::string TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::vector<DataField> DataFieldsOf(const EditorList& editor, DataFileKind kind) {
+    const std::span<const std::uint8_t> areas = AreasOfDataKind(kind);
+    std::vector<DataField> fields;
+    for (const editor::EditorRecord& r : editor) {
+        const std::optional<editor::FieldKind> field_kind = editor::KindOf(r.char_set);
+        const std::optional<AreaBytes> area = BytesOfArea(r.area);
+        if (!field_kind || !area || std::find(areas.begin(), areas.end(), r.area) == areas.end())
+            continue;
+        const auto offset =
+            editor::OffsetInArea(*field_kind, r.length, r.address, area->first, area->size);
+        if (!offset) continue;
+        fields.push_back({r.page, r.area, TrimBlanks(r.Label()), *field_kind, r.char_set, r.length,
+                          *offset, editor::BytesCovered(*field_kind, r.length)});
+    }
+    return fields;
+}
+
+std::vector<std::uint8_t> WriteDataFile(const DataContent& content) {
+    // The identification, then the kind's areas one after the other.
+    const std::string_view id = data::IdentificationOf(content.kind);
+    std::vector<std::uint8_t> file(id.begin(), id.end());
+    for (std::uint8_t area : AreasOfDataKind(content.kind)) {
+        const std::span<const std::uint8_t> bytes = AreaOfImage(content.image, area);
+        file.insert(file.end(), bytes.begin(), bytes.end());
+    }
+    file.insert(file.end(), content.trailing.begin(), content.trailing.end());
+    return file;
+}
+
+std::optional<DataContent> ReadDataFile(std::span<const std::uint8_t> file, std::string& error) {
+    const std::size_t id_size = std::min(file.size(), data::kIdentificationSize);
+    const std::optional<DataFileKind> kind =
+        data::KindOfIdentification({reinterpret_cast<const char*>(file.data()), id_size});
+    if (!kind) {
+        error = "is no data file: it starts with none of the identifications \"" +
+                std::string(data::kConfigurationId) + "\" (configuration), \"" +
+                std::string(data::kStationId) + "\" (station data) and \"" +
+                std::string(data::kRadioId) + "\" (radio parameters)";
+        return std::nullopt;
+    }
+    const std::size_t size = data::FileSizeOf(*kind);
+    if (file.size() < size) {
+        error = "the file ends after " + std::to_string(file.size()) + " of the " +
+                std::to_string(size) + " bytes of " + std::string(DataKindWhat(*kind));
+        return std::nullopt;
+    }
+    DataContent content;
+    content.kind = *kind;
+    std::size_t at = data::kIdentificationSize;
+    for (std::uint8_t area : AreasOfDataKind(*kind)) {
+        const std::span<std::uint8_t> bytes = AreaOfImage(content.image, area);
+        std::copy_n(file.begin() + static_cast<long>(at), bytes.size(), bytes.begin());
+        at += bytes.size();
+    }
+    content.trailing.assign(file.begin() + static_cast<long>(size), file.end());
+    return content;
+}
 
 Translation CompileData(std::string_view source, const CompileOptions& options) {
     DataSource read = ReadDataSource(source, options.editor->list);
@@ -85,9 +206,7 @@ std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostre
         for (const Diagnostic& d : read.found) err << FormatDiagnostic(path, names, d) << '\n';
         return std::nullopt;
     }
-    const std::size_t slash = path.rfind('/');
-    return EditorFields{std::move(read.list),
-                        slash == std::string::npos ? path : path.substr(slash + 1)};
+    return EditorFields{std::move(read.list), std::string(FileNameOf(path))};
 }
 
 bool StartsAsDataFile(std::span<const std::uint8_t> file) {

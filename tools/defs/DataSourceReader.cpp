@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "DataSource.h"
+#include "DataKind.h"
 #include "HexDump.h"
 #include "SourceFields.h"
 #include "TomlLibrary.h"
@@ -20,16 +20,8 @@ namespace {
 
 using data::DataFileKind;
 
-constexpr std::int64_t kPageMax = 0xFF;
 // What the editor shows for a value it cannot show.
 constexpr std::uint8_t kUnknownShown = 168;
-
-// The source line of line i of a string's text: its last line is the one
-// its closing quotes stand on.
-int LineInValue(const toml::node& node, std::string_view text, std::size_t i) {
-    const auto feeds = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    return static_cast<int>(node.source().end.line) - feeds + static_cast<int>(i);
-}
 
 std::string Glyph(unsigned c) {
     if (c == ' ') return "space";
@@ -70,43 +62,33 @@ struct FieldKey {
     friend auto operator<=>(const FieldKey&, const FieldKey&) = default;
 };
 
-class Reader {
-public:
-    Reader(DataFileKind kind, const EditorList& editor, DataSource& out);
-    void ReadArea(const toml::table& table);
-
-private:
-    std::size_t NewEntry(const toml::node& at);
-    std::optional<std::uint8_t> AreaOf(SourceFields& f);
-    bool ReadBytes(SourceFields& f, std::uint8_t area, std::span<std::uint8_t> to);
-    void ReadPage(const toml::table& table, std::uint8_t area, const AreaValues& values);
-    void ReadField(const toml::table& table, std::uint8_t area, std::uint8_t page,
-                   const AreaValues& values);
-    const DataField* Match(const FieldKey& key, SourceFields& f);
-
-    DataFileKind kind_;
-    std::vector<DataField> fields_;
-    std::map<FieldKey, std::vector<std::size_t>> by_label_;
-    std::map<FieldKey, std::size_t> matched_;
-    std::set<std::pair<std::uint8_t, std::uint8_t>> pages_;  // (area, page) with fields
-    std::set<std::uint8_t> areas_read_;
-    DataSource& out_;
-};
-
-Reader::Reader(DataFileKind kind, const EditorList& editor, DataSource& out)
-    : kind_(kind), fields_(DataFieldsOf(editor, kind)), out_(out) {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const DataField& d = fields_[i];
-        by_label_[{d.area, d.page, d.label}].push_back(i);
-        pages_.insert({d.area, d.page});
+// What the areas are read by: the editor's fields of the kind, and what
+// the source has matched of them so far.
+struct Reader {
+    Reader(DataFileKind kind, const EditorList& editor, DataSource& out)
+        : kind(kind), fields(DataFieldsOf(editor, kind)), out(out) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const DataField& d = fields[i];
+            by_label[{d.area, d.page, d.label}].push_back(i);
+            pages.insert({d.area, d.page});
+        }
     }
-}
 
-std::size_t Reader::NewEntry(const toml::node& at) {
-    out_.names.names.emplace_back();
-    out_.names.lines.push_back(static_cast<int>(at.source().begin.line));
-    return out_.names.names.size() - 1;
-}
+    // A table's entry, named as a message names it until more is known.
+    std::size_t NewEntry(const toml::node& at, std::string name) {
+        out.names.names.push_back(std::move(name));
+        out.names.lines.push_back(static_cast<int>(at.source().begin.line));
+        return out.names.names.size() - 1;
+    }
+
+    DataFileKind kind;
+    std::vector<DataField> fields;
+    std::map<FieldKey, std::vector<std::size_t>> by_label;
+    std::map<FieldKey, std::size_t> matched;
+    std::set<std::pair<std::uint8_t, std::uint8_t>> pages;  // (area, page) with fields
+    std::set<std::uint8_t> areas_read;
+    DataSource& out;
+};
 
 std::string AreaList(DataFileKind kind) {
     std::vector<std::string> names;
@@ -114,94 +96,60 @@ std::string AreaList(DataFileKind kind) {
     return JoinedList(names, " and ");
 }
 
-std::optional<std::uint8_t> Reader::AreaOf(SourceFields& f) {
+std::optional<std::uint8_t> AreaOf(Reader& r, SourceFields& f) {
     const std::optional<std::string> name = f.Text("name");
     if (!name) {
         f.Missing("name");
         return std::nullopt;
     }
     const std::optional<std::uint8_t> area = AreaByName(*name);
-    const std::span<const std::uint8_t> areas = AreasOfDataKind(kind_);
+    const std::span<const std::uint8_t> areas = AreasOfDataKind(r.kind);
     if (!area || std::find(areas.begin(), areas.end(), *area) == areas.end()) {
         f.Error("name", "\"name\" is " + TomlString(*name) + "; " +
-                            std::string(DataKindWhat(kind_)) + " holds the areas " +
-                            AreaList(kind_));
+                            std::string(DataKindWhat(r.kind)) + " holds the areas " +
+                            AreaList(r.kind));
         return std::nullopt;
     }
-    if (!areas_read_.insert(*area).second) {
+    if (!r.areas_read.insert(*area).second) {
         f.Error("name", "the area " + TomlString(*name) + " is given twice");
         return std::nullopt;
     }
     return area;
 }
 
-bool Reader::ReadBytes(SourceFields& f, std::uint8_t area, std::span<std::uint8_t> to) {
-    const toml::node* node = f.Peek("bytes");
-    const std::optional<std::string> text = f.Text("bytes");
+// The hex dump of key, read by read, which gives an error with its line in
+// the text; false when the key is there but wrong.
+template <typename Read>
+bool ReadHexText(SourceFields& f, std::string_view key, Read read) {
+    const toml::node* node = f.Peek(key);
+    const std::optional<std::string> text = f.Text(key);
     if (!text) return node == nullptr;
-    const std::optional<AreaBytes> place = BytesOfArea(area);
-    const std::optional<HexError> error = ReadAddressedHexLines(*text, place->first, to);
+    const std::optional<HexError> error = read(*text);
     if (!error) return true;
-    f.ErrorAtLine(LineInValue(*node, *text, error->line), "\"bytes\": " + error->message);
+    // The text's last line is the one its closing quotes stand on.
+    const auto feeds = static_cast<int>(std::count(text->begin(), text->end(), '\n'));
+    const int line = static_cast<int>(node->source().end.line) - feeds;
+    f.ErrorAtLine(line + static_cast<int>(error->line),
+                  "\"" + std::string(key) + "\": " + error->message);
     return false;
 }
 
-void Reader::ReadArea(const toml::table& table) {
-    const std::size_t entry = NewEntry(table);
-    out_.names.names[entry] = "an area";
-    SourceFields f(table, entry, out_.found);
-    const std::optional<std::uint8_t> area = AreaOf(f);
-    if (area) out_.names.names[entry] = std::string(AreaName(*area));
-    AreaValues values;
-    if (area) {
-        values.bytes = AreaOfImage(out_.content.image, *area);
-        values.apply = ReadBytes(f, *area, values.bytes);
-        values.given.assign(values.bytes.begin(), values.bytes.end());
-    }
-    const toml::array* pages = f.Tables("page");
-    f.RejectOthers();
-    if (!area || !pages) return;
-    for (const toml::node& node : *pages) ReadPage(*node.as_table(), *area, values);
-}
-
-void Reader::ReadPage(const toml::table& table, std::uint8_t area, const AreaValues& values) {
-    const std::size_t entry = NewEntry(table);
-    out_.names.names[entry] = std::string(AreaName(area)) + " page";
-    SourceFields f(table, entry, out_.found);
-    const std::optional<std::int64_t> number = f.Integer("number", 0, kPageMax);
-    const toml::array* fields = f.Tables("fields");
-    f.RejectOthers();
-    if (!number) {
-        f.Missing("number");
-        return;
-    }
-    const auto page = static_cast<std::uint8_t>(*number);
-    out_.names.names[entry] = "page " + std::to_string(page);
-    if (!pages_.contains({area, page})) {
-        f.Error("number", "the editor shows no field of " + std::string(BytesOfArea(area)->what) +
-                              " on page " + std::to_string(page));
-        return;
-    }
-    if (!fields) return;
-    for (const toml::node& node : *fields) ReadField(*node.as_table(), area, page, values);
-}
-
-const DataField* Reader::Match(const FieldKey& key, SourceFields& f) {
+const DataField* Match(Reader& r, const FieldKey& key, SourceFields& f) {
     const std::string page = "page " + std::to_string(key.page);
-    const auto it = by_label_.find(key);
-    if (it == by_label_.end()) {
+    const auto it = r.by_label.find(key);
+    if (it == r.by_label.end()) {
         f.Error("label", page + " of the editor shows no field " + TomlString(key.label) + " of " +
                              std::string(BytesOfArea(key.area)->what));
         return nullptr;
     }
-    std::size_t& matched = matched_[key];
+    std::size_t& matched = r.matched[key];
     if (matched == it->second.size()) {
         const std::size_t n = it->second.size();
         f.Error("label", "is given " + std::to_string(n + 1) + " times; " + page + " shows " +
                              (n == 1 ? "one such field" : std::to_string(n) + " such fields"));
         return nullptr;
     }
-    return &fields_[it->second[matched++]];
+    return &r.fields[it->second[matched++]];
 }
 
 std::string NotTaken(const DataField& field, std::uint8_t c) {
@@ -240,11 +188,10 @@ void ApplyValue(const DataField& field, const std::string& value, const AreaValu
     }
 }
 
-void Reader::ReadField(const toml::table& table, std::uint8_t area, std::uint8_t page,
-                       const AreaValues& values) {
-    const std::size_t entry = NewEntry(table);
-    out_.names.names[entry] = "page " + std::to_string(page) + " field";
-    SourceFields f(table, entry, out_.found);
+void ReadField(Reader& r, const toml::table& table, std::uint8_t area, std::uint8_t page,
+               const AreaValues& values) {
+    const std::size_t entry = r.NewEntry(table, "page " + std::to_string(page) + " field");
+    SourceFields f(table, entry, r.out.found);
     const std::optional<std::string> label = f.Text("label");
     const std::optional<std::string> value = f.Text("value");
     f.RejectOthers();
@@ -252,9 +199,49 @@ void Reader::ReadField(const toml::table& table, std::uint8_t area, std::uint8_t
     if (!value) f.Missing("value");
     if (!label) return;
     const FieldKey key{area, page, TrimBlanks(*label)};
-    out_.names.names[entry] = "page " + std::to_string(page) + " " + TomlString(key.label);
-    const DataField* field = Match(key, f);
+    r.out.names.names[entry] = "page " + std::to_string(page) + " " + TomlString(key.label);
+    const DataField* field = Match(r, key, f);
     if (field && value && values.apply) ApplyValue(*field, *value, values, f);
+}
+
+void ReadPage(Reader& r, const toml::table& table, std::uint8_t area, const AreaValues& values) {
+    const std::size_t entry = r.NewEntry(table, std::string(AreaName(area)) + " page");
+    SourceFields f(table, entry, r.out.found);
+    const std::optional<std::int64_t> number = f.Integer("number", 0, kByteMax);
+    const toml::array* fields = f.Tables("fields");
+    f.RejectOthers();
+    if (!number) {
+        f.Missing("number");
+        return;
+    }
+    const auto page = static_cast<std::uint8_t>(*number);
+    r.out.names.names[entry] = "page " + std::to_string(page);
+    if (!r.pages.contains({area, page})) {
+        f.Error("number", "the editor shows no field of " + std::string(BytesOfArea(area)->what) +
+                              " on page " + std::to_string(page));
+        return;
+    }
+    if (!fields) return;
+    for (const toml::node& node : *fields) ReadField(r, *node.as_table(), area, page, values);
+}
+
+void ReadArea(Reader& r, const toml::table& table) {
+    const std::size_t entry = r.NewEntry(table, "an area");
+    SourceFields f(table, entry, r.out.found);
+    const std::optional<std::uint8_t> area = AreaOf(r, f);
+    AreaValues values;
+    if (area) {
+        r.out.names.names[entry] = std::string(AreaName(*area));
+        values.bytes = AreaOfImage(r.out.content.image, *area);
+        values.apply = ReadHexText(f, "bytes", [&](const std::string& text) {
+            return ReadAddressedHexLines(text, BytesOfArea(*area)->first, values.bytes);
+        });
+        values.given.assign(values.bytes.begin(), values.bytes.end());
+    }
+    const toml::array* pages = f.Tables("page");
+    f.RejectOthers();
+    if (!area || !pages) return;
+    for (const toml::node& node : *pages) ReadPage(r, *node.as_table(), *area, values);
 }
 
 std::optional<DataFileKind> ReadKind(SourceFields& top) {
@@ -270,14 +257,6 @@ std::optional<DataFileKind> ReadKind(SourceFields& top) {
     return kind;
 }
 
-void ReadTrailing(SourceFields& top, std::vector<std::uint8_t>& to) {
-    const toml::node* node = top.Peek("trailing");
-    const std::optional<std::string> text = top.Text("trailing");
-    if (!text) return;
-    if (const std::optional<HexError> error = ReadHexBytes(*text, to))
-        top.ErrorAtLine(LineInValue(*node, *text, error->line), "\"trailing\": " + error->message);
-}
-
 }  // namespace
 
 DataSource ReadDataSource(std::string_view text, const EditorList& editor) {
@@ -286,14 +265,15 @@ DataSource ReadDataSource(std::string_view text, const EditorList& editor) {
     if (!doc) return out;
     SourceFields top(*doc, kNoEntry, out.found);
     const std::optional<DataFileKind> kind = ReadKind(top);
-    ReadTrailing(top, out.content.trailing);
+    ReadHexText(top, "trailing",
+                [&](const std::string& text) { return ReadHexBytes(text, out.content.trailing); });
     const toml::array* areas = top.Tables("area");
     top.RejectOthers();
     if (!kind) return out;
     out.content.kind = *kind;
     if (!areas) return out;
     Reader reader(*kind, editor, out);
-    for (const toml::node& node : *areas) reader.ReadArea(*node.as_table());
+    for (const toml::node& node : *areas) ReadArea(reader, *node.as_table());
     return out;
 }
 

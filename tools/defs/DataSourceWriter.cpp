@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "DataSource.h"
+#include "DataKind.h"
 #include "HexDump.h"
+#include "SourceFields.h"
 #include "menu/Cp437Text.h"
 #include "menu/Utf8.h"
 
@@ -46,9 +47,10 @@ void PutFields(std::string& out, std::span<const DataField* const> fields,
 void PutArea(std::string& out, std::uint8_t area, std::span<const std::uint8_t> bytes,
              const std::vector<DataField>& fields) {
     const AreaBytes place = *BytesOfArea(area);
-    PutTableHeader(out, "", "area");
-    PutLine(out, "", "name", TomlString(AreaName(area)));
-    PutLine(out, "", "bytes", "'''\n" + AddressedHexLines(bytes, place.first) + "'''");
+    const TableText table{out, ""};
+    table.Header("area");
+    table.Put("name", TomlString(AreaName(area)));
+    table.Put("bytes", "'''\n" + HexLines(bytes, place.first) + "'''");
     // The pages in the order the editor lists their first field of this area.
     std::vector<std::uint8_t> pages;
     for (const DataField& field : fields) {
@@ -59,8 +61,9 @@ void PutArea(std::string& out, std::uint8_t area, std::span<const std::uint8_t> 
         std::vector<const DataField*> shown;
         for (const DataField& field : fields)
             if (field.area == area && field.page == page) shown.push_back(&field);
-        PutTableHeader(out, kPageIndent, "area.page");
-        PutLine(out, kPageIndent, "number", std::to_string(page));
+        const TableText page_table{out, kPageIndent};
+        page_table.Header("area.page");
+        page_table.Put("number", std::to_string(page));
         PutFields(out, shown, bytes);
     }
 }
@@ -71,10 +74,11 @@ std::string WriteDataSource(const DataContent& content, const EditorList& editor
                             const SourceHeader& header) {
     std::string out;
     PutHeader(out, header);
-    PutLine(out, "", "kind", TomlString(DataKindName(content.kind)));
+    const TableText top{out, ""};
+    top.Put("kind", TomlString(DataKindName(content.kind)));
     if (!content.trailing.empty()) {
         out += "# Bytes after the data, which the program does not read.\n";
-        PutLine(out, "", "trailing", "'''\n" + HexLines(content.trailing) + "'''");
+        top.Put("trailing", "'''\n" + HexLines(content.trailing, std::nullopt) + "'''");
     }
     const std::vector<DataField> fields = DataFieldsOf(editor, content.kind);
     for (std::uint8_t area : AreasOfDataKind(content.kind))

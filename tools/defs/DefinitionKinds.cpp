@@ -7,7 +7,6 @@
 #include "EditorKind.h"
 #include "MenuKind.h"
 #include "SourceFields.h"
-#include "SourceWriter.h"
 #include "editor/EditorRecord.h"
 #include "menu/MenuRecord.h"
 
@@ -91,20 +90,15 @@ const DefinitionKind* KindOfBinaryContent(std::span<const std::uint8_t> file) {
     for (const DefinitionKind& kind : kKinds) {
         if (kind.record_size == 0 && kind.is_good_file(file)) return &kind;
     }
-    const DefinitionKind* whole = nullptr;
-    const DefinitionKind* good = nullptr;
-    int wholes = 0;
-    int goods = 0;
+    std::vector<const DefinitionKind*> whole;
+    std::vector<const DefinitionKind*> good;
     for (const DefinitionKind& kind : kKinds) {
         if (kind.record_size == 0 || file.empty() || file.size() % kind.record_size != 0) continue;
-        whole = &kind;
-        ++wholes;
-        if (!kind.is_good_file(file)) continue;
-        good = &kind;
-        ++goods;
+        whole.push_back(&kind);
+        if (kind.is_good_file(file)) good.push_back(&kind);
     }
-    if (wholes == 1) return whole;
-    return goods == 1 ? good : nullptr;
+    if (whole.size() == 1) return whole[0];
+    return good.size() == 1 ? good[0] : nullptr;
 }
 
 }  // namespace etacs::defs

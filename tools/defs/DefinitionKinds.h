@@ -25,6 +25,19 @@ struct DecompileOptions {
     const EditorFields* editor = nullptr;  // as for CompileOptions
 };
 
+// What reading the source of a kind of records gives besides the records.
+struct SourceRead {
+    std::vector<int> lines;  // the source line of each entry
+    bool unchecked = false;  // the source asks to be compiled without the rules
+    Diagnostics found;       // what kept the source from being read
+};
+
+// What a decompiled source starts with.
+struct SourceHeader {
+    std::vector<std::string> comments;  // one line each, written first
+    bool unchecked = false;
+};
+
 struct Translation {
     std::string output;  // the binary file's bytes, or the source's text
     Diagnostics found;   // nothing is output when one is an error

@@ -1,16 +1,12 @@
 // The editor source read with toml++ into the list of records, and written
-// back from it. Every field table becomes a record even when some of its
-// values are wrong, so that each message can name its entry; the caller
-// discards the list then. The writer gives the keys a reader needs, and of
-// the others only those that differ from what the source means without
-// them.
-
-#include "EditorSource.h"
+// back from it, by the rows of a field's table. A page's table gives its
+// fields their page and, unless they say otherwise, their area.
 
 #include <map>
 
-#include "FieldRows.h"
-#include "TomlLibrary.h"
+#include "EditorKind.h"
+#include "RecordKind.h"
+#include "editor/EditorRules.h"
 
 namespace etacs::defs {
 
@@ -18,7 +14,6 @@ namespace {
 
 using editor::EditorRecord;
 
-constexpr std::int64_t kByteMax = 0xFF;
 constexpr std::string_view kFieldIndent = "  ";
 
 // What a source leaves out, it means: the shown fields of a page numbered
@@ -30,12 +25,16 @@ constexpr std::string_view kFieldIndent = "  ";
 // and the menus would see it first.
 constexpr std::uint8_t kClickScanBase = 0xB0;
 
+std::optional<std::uint8_t> NumberOnPage(const EditorRecord& r, const Standing& s) {
+    return static_cast<std::uint8_t>(IsShownField(r) ? s.shown_before + 1 : 0);
+}
+
 KeyCode ClickKeyOfNumber(const EditorRecord& r) {
     if (r.number == 0 || r.number > 0xFF - kClickScanBase) return kNoKey;
     return {0, static_cast<std::uint8_t>(kClickScanBase + r.number)};
 }
 
-std::optional<std::uint8_t> LengthOfKind(const EditorRecord& r) {
+std::optional<std::uint8_t> LengthOfKind(const EditorRecord& r, const Standing&) {
     const std::optional<editor::FieldKind> kind = editor::KindOf(r.char_set);
     if (kind == editor::FieldKind::HexByte) return 2;
     if (kind == editor::FieldKind::HexWord) return 4;
@@ -44,39 +43,10 @@ std::optional<std::uint8_t> LengthOfKind(const EditorRecord& r) {
 
 // A field with bytes must say where they are; one without is at 0 unless
 // it says otherwise.
-std::optional<std::uint16_t> AddressWithoutBytes(const EditorRecord& r) {
+std::optional<std::uint16_t> AddressWithoutBytes(const EditorRecord& r, const Standing&) {
     if (BytesOfArea(r.area)) return std::nullopt;
     return 0;
 }
-
-// Counts the shown fields of each page on the way through a list, for the
-// numbers a source leaves out.
-class ShownCounter {
-public:
-    // The number a field of this page gets by default; counts it.
-    std::uint8_t DefaultNumber(std::uint8_t page, bool shown) {
-        if (!shown) return 0;
-        return static_cast<std::uint8_t>(++shown_[page]);
-    }
-
-private:
-    std::map<std::uint8_t, std::size_t> shown_;
-};
-
-// The keys that stand for one field each. The area, by name or number, the
-// kind or character set, the number counted on its page and no_click, true
-// or a number, have code of their own below.
-constexpr TextRow<&EditorRecord::label_length, &EditorRecord::label_bytes> kLabel{
-    "label", "label_tail", "the label"};
-constexpr NumberRow<&EditorRecord::address> kAddress{
-    .key = "address", .fallback_of = AddressWithoutBytes, .hex = true};
-constexpr NumberRow<&EditorRecord::length> kLength{.key = "length", .fallback_of = LengthOfKind};
-constexpr NumberRow<&EditorRecord::column> kColumn{.key = "column"};
-constexpr NumberRow<&EditorRecord::row> kRow{.key = "row"};
-constexpr KeyRow<&EditorRecord::hot_key_char, &EditorRecord::hot_key_scan> kClickKey{
-    "click_key", ClickKeyOfNumber};
-constexpr BytesRow<&EditorRecord::spare_data> kSpareAfterLabel{"spare_after_label"};
-constexpr BytesRow<&EditorRecord::spare_link> kSpareAtEnd{"spare_at_end"};
 
 std::string AreaValue(std::uint8_t area) {
     const std::string_view name = AreaName(area);
@@ -100,6 +70,21 @@ std::optional<std::uint8_t> ReadArea(SourceFields& f) {
     return std::nullopt;
 }
 
+// The field's area, or its page's.
+struct AreaRow {
+    void Read(SourceFields& f, EditorRecord& r, const Standing& s) const {
+        const bool has_area = f.Peek("area") != nullptr;
+        if (const auto area = has_area ? ReadArea(f) : s.page_area) {
+            r.area = *area;
+        } else if (!has_area) {
+            f.Error("", "has no \"area\", and its page gives none");
+        }
+    }
+    void Put(const TableText& out, const EditorRecord& r, const Standing& s) const {
+        if (r.area != s.page_area) out.Put("area", AreaValue(r.area));
+    }
+};
+
 std::string KindNames() {
     std::vector<std::string> names;
     for (std::size_t k = 0; k < editor::kFieldKindCount; ++k)
@@ -108,94 +93,85 @@ std::string KindNames() {
 }
 
 // The character set: the exact set of a kind, named, or its 32 bytes.
-void ReadCharSet(SourceFields& f, EditorRecord& r) {
-    const std::optional<std::string> name = f.Text("kind");
-    const auto raw = f.Bytes("char_set", r.char_set.size());
-    if (name && raw) {
-        f.Error("char_set", "a field has \"kind\" or \"char_set\", not both");
-    } else if (raw && raw->size() != r.char_set.size()) {
-        f.Error("char_set",
-                "\"char_set\" must be 32 numbers 0 to 255: bit c mod 8 of number "
-                "c div 8 is character c");
-    } else if (raw) {
-        std::copy(raw->begin(), raw->end(), r.char_set.begin());
-    } else if (name) {
-        if (const auto kind = editor::KindByName(*name)) {
-            r.char_set = editor::SetOf(*kind);
-        } else {
-            f.Error("kind",
-                    "\"kind\" is " + TomlString(*name) + ", which is none of " + KindNames());
+struct CharSetRow {
+    void Read(SourceFields& f, EditorRecord& r, const Standing&) const {
+        const std::optional<std::string> name = f.Text("kind");
+        const auto raw = f.Bytes("char_set", r.char_set.size());
+        if (name && raw) {
+            f.Error("char_set", "a field has \"kind\" or \"char_set\", not both");
+        } else if (raw && raw->size() != r.char_set.size()) {
+            f.Error("char_set",
+                    "\"char_set\" must be 32 numbers 0 to 255: bit c mod 8 of number "
+                    "c div 8 is character c");
+        } else if (raw) {
+            std::copy(raw->begin(), raw->end(), r.char_set.begin());
+        } else if (name) {
+            if (const auto kind = editor::KindByName(*name)) {
+                r.char_set = editor::SetOf(*kind);
+            } else {
+                f.Error("kind",
+                        "\"kind\" is " + TomlString(*name) + ", which is none of " + KindNames());
+            }
+        } else if (!f.Peek("char_set")) {
+            f.Missing("kind");
         }
-    } else if (!f.Peek("char_set")) {
-        f.Missing("kind");
     }
-}
+    void Put(const TableText& out, const EditorRecord& r, const Standing&) const {
+        if (const std::optional<editor::FieldKind> kind = editor::KindOf(r.char_set)) {
+            out.Put("kind", TomlString(editor::KindName(*kind)));
+        } else {
+            out.Put("char_set", ByteArray(r.char_set));
+        }
+    }
+};
 
 // True or false for the bytes 1 and 0; a number for any other.
-std::uint8_t ReadNoClick(SourceFields& f) {
-    const toml::node* node = f.Peek("no_click");
-    if (node && node->is_boolean()) return f.Flag("no_click").value_or(false) ? 1 : 0;
-    return static_cast<std::uint8_t>(f.Integer("no_click", 0, kByteMax).value_or(0));
-}
-
-void PutNoClick(std::string& out, std::uint8_t no_click) {
-    if (no_click == 1) {
-        PutLine(out, kFieldIndent, "no_click", "true");
-    } else if (no_click != 0) {
-        PutLine(out, kFieldIndent, "no_click", std::to_string(no_click));
+struct NoClickRow {
+    void Read(SourceFields& f, EditorRecord& r, const Standing&) const {
+        const toml::node* node = f.Peek("no_click");
+        if (node && node->is_boolean()) {
+            r.no_click = f.Flag("no_click").value_or(false) ? 1 : 0;
+        } else {
+            r.no_click = static_cast<std::uint8_t>(f.Integer("no_click", 0, kByteMax).value_or(0));
+        }
     }
-}
-
-void ReadField(const toml::table& table, std::uint8_t page, std::optional<std::uint8_t> page_area,
-               ShownCounter& shown, EditorSource& out) {
-    SourceFields f(table, out.definition.list.size(), out.found);
-    EditorRecord r;
-    r.page = page;
-    ReadRows(f, r, kLabel);
-    const bool has_area = f.Peek("area") != nullptr;
-    if (const auto area = has_area ? ReadArea(f) : page_area) {
-        r.area = *area;
-    } else if (!has_area) {
-        f.Error("", "has no \"area\", and its page gives none");
+    void Put(const TableText& out, const EditorRecord& r, const Standing&) const {
+        if (r.no_click == 1) {
+            out.Put("no_click", "true");
+        } else if (r.no_click != 0) {
+            out.Put("no_click", std::to_string(r.no_click));
+        }
     }
-    ReadRows(f, r, kAddress);
-    ReadCharSet(f, r);
-    ReadRows(f, r, kLength);
-    // The label's place is one thing: both keys are read before either is
-    // reported missing.
-    const bool has_column = kColumn.Read(f, r);
-    const bool has_row = kRow.Read(f, r);
-    if (!has_column) f.Missing(kColumn.key);
-    if (!has_row) f.Missing(kRow.key);
-    const std::uint8_t meant = shown.DefaultNumber(r.page, IsShownField(r));
-    r.number = static_cast<std::uint8_t>(f.Integer("number", 0, kByteMax).value_or(meant));
-    ReadRows(f, r, kClickKey);
-    r.no_click = ReadNoClick(f);
-    ReadRows(f, r, kSpareAfterLabel, kSpareAtEnd);
-    f.RejectOthers();
-    out.definition.list.push_back(r);
-    out.lines.push_back(static_cast<int>(table.source().begin.line));
-}
+};
 
-void PutField(std::string& out, const EditorRecord& r, std::uint8_t page_area,
-              ShownCounter& shown) {
-    PutTableHeader(out, kFieldIndent, "page.field");
-    PutRows(out, kFieldIndent, r, kLabel);
-    if (const std::optional<editor::FieldKind> kind = editor::KindOf(r.char_set)) {
-        PutLine(out, kFieldIndent, "kind", TomlString(editor::KindName(*kind)));
-    } else {
-        PutLine(out, kFieldIndent, "char_set", ByteArray(r.char_set));
-    }
-    if (r.area != page_area) PutLine(out, kFieldIndent, "area", AreaValue(r.area));
-    PutRows(out, kFieldIndent, r, kAddress, kLength, kColumn, kRow);
-    if (r.number != shown.DefaultNumber(r.page, IsShownField(r)))
-        PutLine(out, kFieldIndent, "number", std::to_string(r.number));
-    PutRows(out, kFieldIndent, r, kClickKey);
-    PutNoClick(out, r.no_click);
-    PutRows(out, kFieldIndent, r, kSpareAfterLabel, kSpareAtEnd);
-}
+constexpr TextRow<&EditorRecord::label_length, &EditorRecord::label_bytes> kLabel{
+    "label", "label_tail", "the label"};
+constexpr AreaRow kArea;
+constexpr NumberRow<&EditorRecord::address> kAddress{
+    .key = "address", .fallback_of = AddressWithoutBytes, .hex = true};
+constexpr CharSetRow kCharSet;
+constexpr NumberRow<&EditorRecord::length> kLength{.key = "length", .fallback_of = LengthOfKind};
+// The label's place is one thing.
+constexpr PairRow<NumberRow<&EditorRecord::column>, NumberRow<&EditorRecord::row>> kPlace{
+    {.key = "column"}, {.key = "row"}};
+constexpr NumberRow<&EditorRecord::number> kNumber{.key = "number", .fallback_of = NumberOnPage};
+constexpr KeyRow<&EditorRecord::hot_key_char, &EditorRecord::hot_key_scan> kClickKey{
+    "click_key", ClickKeyOfNumber};
+constexpr NoClickRow kNoClick;
+constexpr BytesRow<&EditorRecord::spare_data> kSpareAfterLabel{"spare_after_label"};
+constexpr BytesRow<&EditorRecord::spare_link> kSpareAtEnd{"spare_at_end"};
 
-void ReadPage(const toml::table& table, ShownCounter& shown, EditorSource& out) {
+// The rows of a field's table, in the reader's order and the writer's.
+constexpr std::tuple kFieldIn{kLabel,  kArea,     kAddress, kCharSet,         kLength,    kPlace,
+                              kNumber, kClickKey, kNoClick, kSpareAfterLabel, kSpareAtEnd};
+constexpr std::tuple kFieldOut{kLabel,  kCharSet,  kArea,    kAddress,         kLength,    kPlace,
+                               kNumber, kClickKey, kNoClick, kSpareAfterLabel, kSpareAtEnd};
+
+// The shown fields of each page so far, which a page that comes again goes
+// on counting.
+using ShownOnPages = std::map<std::uint8_t, std::size_t>;
+
+void ReadPage(const toml::table& table, ShownOnPages& shown, EditorSource& out) {
     Diagnostics found;
     SourceFields f(table, kNoEntry, found);
     EditorPage page;
@@ -215,9 +191,30 @@ void ReadPage(const toml::table& table, ShownCounter& shown, EditorSource& out) 
     out.found.insert(out.found.end(), found.begin(), found.end());
     out.definition.pages.push_back(page);
     if (!fields) return;
-    for (const toml::node& node : *fields)
-        ReadField(*node.as_table(), page.number, area, shown, out);
+    EditorRecord r;
+    r.page = page.number;
+    EditorList& list = out.definition.list;
+    for (const toml::node& node : *fields) {
+        ReadRecord(*node.as_table(), r, {0, shown[r.page], area}, kFieldIn, list, out);
+        if (IsShownField(list.back())) ++shown[r.page];
+    }
 }
+
+struct EditorOps {
+    static constexpr std::string_view kWhat = "Editor definition";
+    static constexpr auto ReadSource = ReadEditorSource;
+    static constexpr auto WriteSource = WriteEditorSource;
+    static constexpr auto ReadFile = ReadEditorFile;
+    static constexpr auto WriteFile = WriteEditorFile;
+    static constexpr auto NameEntries = NameEditorEntries;
+    static constexpr auto FileNames = EditorFileNames;
+    static const EditorList& List(const EditorSource& read) { return read.definition.list; }
+    // A source has its pages' tables; a file's pages are its runs of records.
+    static Diagnostics Rules(const EditorSource& read) { return CheckEditorRules(read.definition); }
+    static Diagnostics Rules(const EditorList& list) {
+        return CheckEditorRules({list, PagesOfList(list)});
+    }
+};
 
 }  // namespace
 
@@ -230,7 +227,7 @@ EditorSource ReadEditorSource(std::string_view text) {
     const toml::array* pages = top.Tables("page");
     top.RejectOthers();
     if (!pages) return out;
-    ShownCounter shown;
+    ShownOnPages shown;
     for (const toml::node& node : *pages) ReadPage(*node.as_table(), shown, out);
     return out;
 }
@@ -238,7 +235,7 @@ EditorSource ReadEditorSource(std::string_view text) {
 std::string WriteEditorSource(const EditorList& list, const SourceHeader& header) {
     std::string out;
     PutHeader(out, header);
-    ShownCounter shown;
+    ShownOnPages shown;
     std::uint8_t page_area = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const EditorRecord& r = list[i];
@@ -246,13 +243,28 @@ std::string WriteEditorSource(const EditorList& list, const SourceHeader& header
             // Each run of fields of one page is a page table, which gives
             // the area of its first field to the others.
             page_area = r.area;
-            PutTableHeader(out, "", "page");
-            PutLine(out, "", "number", std::to_string(r.page));
-            PutLine(out, "", "area", AreaValue(page_area));
+            const TableText page{out, ""};
+            page.Header("page");
+            page.Put("number", std::to_string(r.page));
+            page.Put("area", AreaValue(page_area));
         }
-        PutField(out, r, page_area, shown);
+        PutRecord({out, kFieldIndent}, "page.field", r, {0, shown[r.page], page_area}, kFieldOut);
+        if (IsShownField(r)) ++shown[r.page];
     }
     return out;
+}
+
+Translation CompileEditor(std::string_view source, const CompileOptions& options) {
+    return CompileRecords<EditorOps>(source, options);
+}
+
+Translation DecompileEditor(std::span<const std::uint8_t> file, std::string_view file_name,
+                            const DecompileOptions&) {
+    return DecompileRecords<EditorOps>(file, file_name);
+}
+
+bool IsGoodEditorFile(std::span<const std::uint8_t> file) {
+    return IsGoodRecordFile<EditorOps>(file);
 }
 
 }  // namespace etacs::defs

@@ -30,13 +30,16 @@ bool WriteAll(int fd, std::string_view bytes) {
 // The new file's name: in the same folder, so that the rename stays on
 // the same file system and takes the old name in one step.
 std::string BesideName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".new-" + std::to_string(::getpid());
+    const std::string_view name = FileNameOf(path);
+    return path.substr(0, path.size() - name.size()) + "." + std::string(name) + ".new-" +
+           std::to_string(::getpid());
 }
 
 }  // namespace
+
+std::string_view FileNameOf(std::string_view path) {
+    return path.substr(path.rfind('/') + 1);
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

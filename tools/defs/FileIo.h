@@ -15,4 +15,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
 // that was there before is then as it was.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
 
+// The name of the file at path, without its folder.
+std::string_view FileNameOf(std::string_view path);
+
 }  // namespace etacs::defs

@@ -1,6 +1,7 @@
 #include "HexDump.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace etacs::defs {
@@ -9,10 +10,6 @@ namespace {
 
 constexpr std::size_t kAddressDigits = 4;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
 std::string Hex(unsigned value, int digits) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
@@ -20,44 +17,29 @@ std::string Hex(unsigned value, int digits) {
 }
 
 std::optional<unsigned> HexValue(std::string_view digits) {
-    if (digits.empty()) return std::nullopt;
     unsigned value = 0;
-    for (char c : digits) {
-        unsigned d = 0;
-        if (c >= '0' && c <= '9') {
-            d = static_cast<unsigned>(c - '0');
-        } else if (c >= 'A' && c <= 'F') {
-            d = static_cast<unsigned>(c - 'A' + 10);
-        } else if (c >= 'a' && c <= 'f') {
-            d = static_cast<unsigned>(c - 'a' + 10);
-        } else {
-            return std::nullopt;
-        }
-        value = value * 16 + d;
-    }
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (digits.empty() || error != std::errc() || stop != end) return std::nullopt;
     return value;
+}
+
+// The pieces of text between the characters apart, empty ones too.
+std::vector<std::string_view> Split(std::string_view text, std::string_view apart) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find_first_of(apart, start);
+        pieces.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return pieces;
+        start = end + 1;
+    }
 }
 
 // The words of a line, apart by blanks.
 std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && IsBlank(line[at])) ++at;
-        const std::size_t start = at;
-        while (at < line.size() && !IsBlank(line[at])) ++at;
-        if (at > start) words.push_back(line.substr(start, at - start));
-    }
+    std::vector<std::string_view> words = Split(line, " \t\r");
+    std::erase(words, std::string_view());
     return words;
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
 }
 
 // Appends the line's bytes to to; an error names the word that is none.
@@ -75,29 +57,21 @@ std::optional<std::string> ReadWords(std::span<const std::string_view> words,
 
 }  // namespace
 
-std::string AddressedHexLines(std::span<const std::uint8_t> bytes, std::uint16_t base) {
+std::string HexLines(std::span<const std::uint8_t> bytes, std::optional<std::uint16_t> base) {
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i % kHexBytesPerLine == 0) out += Hex(static_cast<unsigned>(base + i), 4) + ":";
-        out += ' ';
+        const bool starts_line = i % kHexBytesPerLine == 0;
+        if (starts_line && base) out += Hex(static_cast<unsigned>(*base + i), 4) + ":";
+        if (!starts_line || base) out += ' ';
         out += Hex(bytes[i], 2);
         if (i % kHexBytesPerLine == kHexBytesPerLine - 1 || i + 1 == bytes.size()) out += "\n";
     }
     return out;
 }
 
-std::string HexLines(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out += Hex(bytes[i], 2);
-        out += i % kHexBytesPerLine == kHexBytesPerLine - 1 || i + 1 == bytes.size() ? "\n" : " ";
-    }
-    return out;
-}
-
 std::optional<HexError> ReadAddressedHexLines(std::string_view text, std::uint16_t base,
                                               std::span<std::uint8_t> to) {
-    const std::vector<std::string_view> lines = Lines(text);
+    const std::vector<std::string_view> lines = Split(text, "\n");
     const unsigned last = static_cast<unsigned>(base + to.size() - 1);
     std::vector<std::uint8_t> got;
     std::size_t last_written = 0;
@@ -130,7 +104,7 @@ std::optional<HexError> ReadAddressedHexLines(std::string_view text, std::uint16
 }
 
 std::optional<HexError> ReadHexBytes(std::string_view text, std::vector<std::uint8_t>& to) {
-    const std::vector<std::string_view> lines = Lines(text);
+    const std::vector<std::string_view> lines = Split(text, "\n");
     for (std::size_t line = 0; line < lines.size(); ++line) {
         if (auto error = ReadWords(Words(lines[line]), to)) return HexError{line, *error};
     }

@@ -15,16 +15,16 @@ namespace etacs::defs {
 
 inline constexpr std::size_t kHexBytesPerLine = 16;
 
-// Every line ends with a line feed.
-std::string AddressedHexLines(std::span<const std::uint8_t> bytes, std::uint16_t base);
-std::string HexLines(std::span<const std::uint8_t> bytes);
+// Every line ends with a line feed. base: the telephone address of the
+// first byte, for an area; nothing for loose bytes.
+std::string HexLines(std::span<const std::uint8_t> bytes, std::optional<std::uint16_t> base);
 
 struct HexError {
     std::size_t line = 0;  // in the text, from 0
     std::string message;
 };
 
-// Reads what AddressedHexLines writes: exactly to.size() bytes, each line
+// Reads what HexLines writes for an area: exactly to.size() bytes, each line
 // led by the address of its first byte, so that a byte lost or added is
 // found at its line. Blank lines are skipped. to may be partly written
 // when there is an error.

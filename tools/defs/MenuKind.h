@@ -1,13 +1,25 @@
 #pragma once
-// The menu file as a kind of definition: its compile and decompile.
+// The menu file as a kind of definition: its readable source, in TOML
+// (defs/README.md describes the format), and its compile and decompile.
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "DefinitionKinds.h"
+#include "menu/MenuList.h"
 
 namespace etacs::defs {
+
+struct MenuSource : SourceRead {
+    MenuList list;
+};
+
+MenuSource ReadMenuSource(std::string_view text);
+
+// Post: ReadMenuSource of the result gives list again, record for record.
+std::string WriteMenuSource(const MenuList& list, const SourceHeader& header);
 
 // The source's records in file order, after the rules unless the source or
 // the options say unchecked.

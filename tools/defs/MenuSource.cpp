@@ -1,13 +1,9 @@
 // The menu source read with toml++ into the list of records, and written
-// back from it. Every table becomes a record even when some of its fields
-// are wrong, so that each message can name its entry; the caller discards
-// the list then. The writer gives the keys a reader needs, and of the
-// others only those that differ from what the source means without them.
+// back from it, by the rows of its two tables: a menu's title and an item.
 
-#include "MenuSource.h"
-
-#include "FieldRows.h"
-#include "TomlLibrary.h"
+#include "MenuKind.h"
+#include "RecordKind.h"
+#include "menu/MenuRules.h"
 
 namespace etacs::defs {
 
@@ -15,20 +11,62 @@ namespace {
 
 using menu::MenuRecord;
 
-constexpr std::int64_t kByteMax = 0xFF;
 constexpr std::string_view kItemIndent = "  ";
 
 // What a source leaves out, it means: the rows' defaults, the menu's place
 // as its number, and the shown items at the places 1, 2, 3 ... from the top.
-constexpr std::uint8_t kTitlePosition = 1;
-
-std::uint8_t ItemPosition(std::size_t shown_before) {
-    return static_cast<std::uint8_t>(shown_before + 1);
+std::uint8_t TitlePosition(const Standing&) {
+    return 1;
 }
 
-// The keys that stand for one field each. A title's number and remembered
-// position share a field, and a position's meaning hangs on the items
-// before it, so those have code of their own below.
+std::uint8_t ItemPosition(const Standing& s) {
+    return static_cast<std::uint8_t>(s.shown_before + 1);
+}
+
+// The position: 0 as "hidden", any other as "position".
+struct PositionRow {
+    std::uint8_t (*meant)(const Standing&);
+
+    void Read(SourceFields& f, MenuRecord& r, const Standing& s) const {
+        const bool hidden = f.Flag("hidden").value_or(false);
+        const std::optional<std::int64_t> position = f.Integer("position", 0, kByteMax);
+        r.position = meant(s);
+        if (hidden && position.value_or(0) != 0) {
+            f.Error("position", "a hidden entry has position 0");
+        } else if (hidden || position) {
+            r.position = static_cast<std::uint8_t>(position.value_or(0));
+        }
+    }
+    void Put(const TableText& out, const MenuRecord& r, const Standing& s) const {
+        if (r.position == meant(s)) return;
+        if (r.position == 0) {
+            out.Put("hidden", "true");
+        } else {
+            out.Put("position", std::to_string(r.position));
+        }
+    }
+};
+
+// A title's number field: the menu number, its place unless given, in the
+// low byte and the remembered position in the high byte.
+struct MenuNumberRow {
+    void Read(SourceFields& f, MenuRecord& r, const Standing& s) const {
+        const std::optional<std::int64_t> number = f.Integer("number", 0, kByteMax);
+        if (!number && s.place > kByteMax) {
+            f.Error("", "is menu " + std::to_string(s.place) +
+                            ", past the last menu number 255; give its \"number\"");
+        }
+        const std::int64_t remembered = f.Integer("remembered", 0, kByteMax).value_or(0);
+        r.number = static_cast<std::uint16_t>(
+            (number.value_or(static_cast<std::int64_t>(s.place)) & kByteMax) | remembered << 8);
+    }
+    void Put(const TableText& out, const MenuRecord& r, const Standing& s) const {
+        if (s.place > kByteMax || r.MenuNumber() != s.place)
+            out.Put("number", std::to_string(r.MenuNumber()));
+        if (r.number >> 8 != 0) out.Put("remembered", std::to_string(r.number >> 8));
+    }
+};
+
 using Text = TextRow<&MenuRecord::text_length, &MenuRecord::text_bytes>;
 constexpr Text kTitleText{"title", "text_tail", "the text"};
 constexpr Text kItemText{"text", "text_tail", "the text"};
@@ -43,90 +81,42 @@ constexpr NumberRow<&MenuRecord::kind> kItemKind{
 constexpr CharacterRow<&MenuRecord::hot_letter> kHotLetter{"hot_letter"};
 constexpr KeyRow<&MenuRecord::hot_key_char, &MenuRecord::hot_key_scan> kShortcut{"shortcut"};
 constexpr BytesRow<&MenuRecord::spare> kSpare{"spare"};
+constexpr PositionRow kTitlePlace{TitlePosition};
+constexpr PositionRow kItemPlace{ItemPosition};
+constexpr MenuNumberRow kMenuNumber;
 
-// An explicit position, from "hidden" or "position"; nothing when neither
-// is given.
-std::optional<std::uint8_t> ReadPosition(SourceFields& f) {
-    const bool hidden = f.Flag("hidden").value_or(false);
-    const std::optional<std::int64_t> position = f.Integer("position", 0, kByteMax);
-    if (hidden && position.value_or(0) != 0) {
-        f.Error("position", "a hidden entry has position 0");
-        return std::nullopt;
-    }
-    if (hidden) return std::uint8_t{0};
-    if (position) return static_cast<std::uint8_t>(*position);
-    return std::nullopt;
-}
-
-void PutPosition(std::string& out, std::string_view indent, std::uint8_t position,
-                 std::uint8_t meant) {
-    if (position == meant) return;
-    if (position == 0) {
-        PutLine(out, indent, "hidden", "true");
-    } else {
-        PutLine(out, indent, "position", std::to_string(position));
-    }
-}
+// The rows of each table, in the reader's order and the writer's.
+constexpr std::tuple kTitleIn{kTitleText, kTitleColumn, kTitleRow, kMenuNumber,
+                              kHotLetter, kShortcut,    kSpare,    kTitlePlace};
+constexpr std::tuple kTitleOut{kTitleText, kTitleColumn, kTitleRow,   kHotLetter,
+                               kShortcut,  kMenuNumber,  kTitlePlace, kSpare};
+constexpr std::tuple kItemIn{kItemKind,  kItemNumber, kItemText, kItemColumn, kItemRow,
+                             kHotLetter, kShortcut,   kSpare,    kItemPlace};
+constexpr std::tuple kItemOut{kItemNumber, kItemText, kItemColumn, kItemRow, kHotLetter,
+                              kShortcut,   kItemKind, kItemPlace,  kSpare};
 
 // Reads the items of one menu (or those before the first title).
 void ReadItems(const toml::array* tables, MenuSource& out) {
     if (!tables) return;
-    std::size_t shown = 0;
+    Standing s;
     for (const toml::node& node : *tables) {
-        const toml::table& table = *node.as_table();
-        SourceFields f(table, out.list.size(), out.found);
-        MenuRecord r;
-        ReadRows(f, r, kItemKind, kItemNumber, kItemText, kItemColumn, kItemRow, kHotLetter,
-                 kShortcut, kSpare);
-        r.position = ReadPosition(f).value_or(ItemPosition(shown));
-        if (r.position != 0) ++shown;
-        f.RejectOthers();
-        out.list.push_back(r);
-        out.lines.push_back(static_cast<int>(table.source().begin.line));
+        ReadRecord(*node.as_table(), MenuRecord{}, s, kItemIn, out.list, out);
+        if (out.list.back().position != 0) ++s.shown_before;
     }
 }
 
-void ReadMenu(const toml::table& table, std::size_t place, MenuSource& out) {
-    SourceFields f(table, out.list.size(), out.found);
-    MenuRecord r;
-    r.kind = static_cast<std::uint8_t>(menu::EntryKind::Title);
-    ReadRows(f, r, kTitleText, kTitleColumn, kTitleRow);
-    std::optional<std::int64_t> number = f.Integer("number", 0, kByteMax);
-    if (!number && place > kByteMax) {
-        f.Error("", "is menu " + std::to_string(place) +
-                        ", past the last menu number 255; give its \"number\"");
-    }
-    const std::int64_t remembered = f.Integer("remembered", 0, kByteMax).value_or(0);
-    r.number = static_cast<std::uint16_t>(
-        (number.value_or(static_cast<std::int64_t>(place)) & kByteMax) | remembered << 8);
-    ReadRows(f, r, kHotLetter, kShortcut, kSpare);
-    r.position = ReadPosition(f).value_or(kTitlePosition);
-    const toml::array* items = f.Tables("item");
-    f.RejectOthers();
-    out.list.push_back(r);
-    out.lines.push_back(static_cast<int>(table.source().begin.line));
-    ReadItems(items, out);
-}
-
-void PutTitle(std::string& out, const MenuRecord& r, std::size_t place) {
-    PutTableHeader(out, "", "menu");
-    PutRows(out, "", r, kTitleText, kTitleColumn, kTitleRow, kHotLetter, kShortcut);
-    if (place > kByteMax || r.MenuNumber() != place)
-        PutLine(out, "", "number", std::to_string(r.MenuNumber()));
-    if (r.number >> 8 != 0) PutLine(out, "", "remembered", std::to_string(r.number >> 8));
-    PutPosition(out, "", r.position, kTitlePosition);
-    PutRows(out, "", r, kSpare);
-}
-
-void PutItem(std::string& out, std::string_view table, const MenuRecord& r,
-             std::size_t shown_before) {
-    const std::string_view indent = table == "menu.item" ? kItemIndent : "";
-    PutTableHeader(out, indent, table);
-    PutRows(out, indent, r, kItemNumber, kItemText, kItemColumn, kItemRow, kHotLetter, kShortcut,
-            kItemKind);
-    PutPosition(out, indent, r.position, ItemPosition(shown_before));
-    PutRows(out, indent, r, kSpare);
-}
+struct MenuOps {
+    static constexpr std::string_view kWhat = "Menu definition";
+    static constexpr auto ReadSource = ReadMenuSource;
+    static constexpr auto WriteSource = WriteMenuSource;
+    static constexpr auto ReadFile = ReadMenuFile;
+    static constexpr auto WriteFile = WriteMenuFile;
+    static constexpr auto NameEntries = NameMenuEntries;
+    static constexpr auto FileNames = MenuFileNames;
+    static const MenuList& List(const MenuSource& read) { return read.list; }
+    static Diagnostics Rules(const MenuSource& read) { return CheckMenuRules(read.list); }
+    static Diagnostics Rules(const MenuList& list) { return CheckMenuRules(list); }
+};
 
 }  // namespace
 
@@ -141,28 +131,49 @@ MenuSource ReadMenuSource(std::string_view text) {
     top.RejectOthers();
     ReadItems(leading, out);
     if (!menus) return out;
-    std::size_t place = 0;
-    for (const toml::node& node : *menus) ReadMenu(*node.as_table(), ++place, out);
+    Standing title;
+    // A record made as MenuRecord{} is of kind 0, a title.
+    for (const toml::node& node : *menus) {
+        ++title.place;
+        ReadItems(
+            ReadRecord(*node.as_table(), MenuRecord{}, title, kTitleIn, out.list, out, "item"),
+            out);
+    }
     return out;
 }
 
 std::string WriteMenuSource(const MenuList& list, const SourceHeader& header) {
     std::string out;
     PutHeader(out, header);
-    std::size_t place = 0;
-    std::size_t shown = 0;
+    Standing s;
     std::string_view item_table = "leading_item";
+    std::string_view item_indent;
     for (const MenuRecord& r : list) {
         if (r.IsTitle()) {
-            PutTitle(out, r, ++place);
+            ++s.place;
+            s.shown_before = 0;
+            PutRecord({out, ""}, "menu", r, s, kTitleOut);
             item_table = "menu.item";
-            shown = 0;
+            item_indent = kItemIndent;
             continue;
         }
-        PutItem(out, item_table, r, shown);
-        if (r.position != 0) ++shown;
+        PutRecord({out, item_indent}, item_table, r, s, kItemOut);
+        if (r.position != 0) ++s.shown_before;
     }
     return out;
+}
+
+Translation CompileMenu(std::string_view source, const CompileOptions& options) {
+    return CompileRecords<MenuOps>(source, options);
+}
+
+Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view file_name,
+                          const DecompileOptions&) {
+    return DecompileRecords<MenuOps>(file, file_name);
+}
+
+bool IsGoodMenuFile(std::span<const std::uint8_t> file) {
+    return IsGoodRecordFile<MenuOps>(file);
 }
 
 }  // namespace etacs::defs

@@ -5,6 +5,7 @@
 
 #include "TomlShield.h"
 #include "menu/Cp437Text.h"
+#include "menu/Utf8.h"
 
 namespace etacs::defs {
 
@@ -127,21 +128,18 @@ std::optional<std::vector<std::uint8_t>> SourceFields::Bytes(std::string_view ke
                                                              std::size_t max) {
     const toml::node* node = Take(key);
     if (!node) return std::nullopt;
-    const std::string what = "an array of at most " + std::to_string(max) + " numbers 0 to 255";
+    const auto is_byte = [](const toml::node& element) {
+        const auto* value = element.as_integer();
+        return value && value->get() >= 0 && value->get() <= 0xFF;
+    };
     const auto* array = node->as_array();
-    if (!array || array->size() > max) {
-        Wrong(key, what);
+    if (!array || array->size() > max || !std::all_of(array->begin(), array->end(), is_byte)) {
+        Wrong(key, "an array of at most " + std::to_string(max) + " numbers 0 to 255");
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
-    for (const toml::node& element : *array) {
-        const auto* value = element.as_integer();
-        if (!value || value->get() < 0 || value->get() > 0xFF) {
-            Wrong(key, what);
-            return std::nullopt;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(value->get()));
-    }
+    for (const toml::node& element : *array)
+        bytes.push_back(static_cast<std::uint8_t>(element.as_integer()->get()));
     return bytes;
 }
 
@@ -163,6 +161,72 @@ void SourceFields::RejectOthers() {
         found_.push_back({Severity::Error, entry_, static_cast<int>(key.source().begin.line),
                           "unknown key " + Quoted(key.str())});
     }
+}
+
+std::string CommentSafe(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = at;
+        const char32_t cp = NextCodePoint(text, at);
+        const bool unfit = cp == kBrokenUtf8 || cp < U' ' || cp == 0x7F || cp >= 0x100000;
+        out += unfit ? std::string("?") : std::string(text.substr(start, at - start));
+    }
+    return out;
+}
+
+SourceHeader DecompiledHeader(std::string_view what, std::string_view file_name,
+                              const EntryNames& names, const Diagnostics& rules) {
+    SourceHeader header;
+    header.comments.push_back(std::string(what) + " decompiled from " + CommentSafe(file_name) +
+                              ".");
+    header.unchecked = HasErrors(rules);
+    if (header.unchecked) {
+        header.comments.push_back(
+            "It breaks rules the program relies on, so it is compiled unchecked:");
+    } else if (!rules.empty()) {
+        header.comments.push_back("Worth a look:");
+    }
+    for (const Diagnostic& d : rules)
+        header.comments.push_back("  " + DescribeDiagnostic(names, d));
+    return header;
+}
+
+void PutHeader(std::string& out, const SourceHeader& header) {
+    for (const std::string& line : header.comments) out.append("# ").append(line).append("\n");
+    if (header.unchecked) out += "unchecked = true\n";
+}
+
+void TableText::Header(std::string_view name) const {
+    out.append("\n").append(indent).append("[[").append(name).append("]]\n");
+}
+
+void TableText::Put(std::string_view key, const std::string& value) const {
+    out.append(indent).append(key).append(" = ").append(value).append("\n");
+}
+
+std::string JoinedList(std::span<const std::string> items, std::string_view last) {
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i != 0) list += i + 1 == items.size() ? last : ", ";
+        list += items[i];
+    }
+    return list;
+}
+
+std::string ByteArray(std::span<const std::uint8_t> bytes) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) out += ", ";
+        out += std::to_string(bytes[i]);
+    }
+    return out + "]";
+}
+
+std::span<const std::uint8_t> WithoutTrailingZeros(std::span<const std::uint8_t> bytes) {
+    std::size_t n = bytes.size();
+    while (n > 0 && bytes[n - 1] == 0) --n;
+    return bytes.first(n);
 }
 
 }  // namespace etacs::defs

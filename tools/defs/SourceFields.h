@@ -1,14 +1,16 @@
 #pragma once
-// The fields of one TOML table of a source, read with their checks: every
-// wrong type or value is reported at its line, for the entry the table
-// becomes, and the keys nobody asked for are reported as unknown.
+// The tables of a source, read and written. Reading checks each value:
+// every wrong type or value is reported at its line, for the entry the
+// table becomes, and the keys nobody asked for are reported as unknown.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DefinitionKinds.h"
 #include "TomlLibrary.h"
 #include "menu/Diagnostics.h"
 #include "menu/KeyCode.h"
@@ -17,6 +19,9 @@ namespace etacs::defs {
 
 // The text parsed as TOML, or nothing and the reason in found.
 std::optional<toml::table> ParseSource(std::string_view text, Diagnostics& found);
+
+// The largest value of a byte, as Integer takes it.
+inline constexpr std::int64_t kByteMax = 0xFF;
 
 class SourceFields {
 public:
@@ -58,5 +63,39 @@ private:
     Diagnostics& found_;
     std::vector<std::string> taken_;
 };
+
+// The header of a source decompiled from file_name ("Menu definition
+// decompiled from ..."): a file that breaks a rule gives an unchecked
+// source, and every finding is listed in the comments.
+SourceHeader DecompiledHeader(std::string_view what, std::string_view file_name,
+                              const EntryNames& names, const Diagnostics& rules);
+
+// A file name fit for a comment line: a control character, a byte that is
+// not UTF-8 or a character of the plane the TOML shield uses would keep the
+// source from being read, and becomes "?".
+std::string CommentSafe(std::string_view text);
+
+// The comments, then "unchecked = true" when the header says so.
+void PutHeader(std::string& out, const SourceHeader& header);
+
+// The lines of a table being written, at the indent of its keys.
+struct TableText {
+    std::string& out;
+    std::string_view indent;
+
+    // A blank line, then "[[name]]".
+    void Header(std::string_view name) const;
+    // "key = value"
+    void Put(std::string_view key, const std::string& value) const;
+};
+
+// "a, b or c": the items apart by commas, the last two by last (" or ").
+std::string JoinedList(std::span<const std::string> items, std::string_view last);
+
+// "[1, 2, 3]"
+std::string ByteArray(std::span<const std::uint8_t> bytes);
+
+// bytes up to the last one that is not 0.
+std::span<const std::uint8_t> WithoutTrailingZeros(std::span<const std::uint8_t> bytes);
 
 }  // namespace etacs::defs

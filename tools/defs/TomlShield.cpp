@@ -5,66 +5,66 @@
 namespace etacs::defs {
 
 namespace {
+
 constexpr char32_t kFirst = 0xA0;
 constexpr char32_t kLast = 0xFEFF;
 constexpr char32_t kShift = 0x100000;
-}  // namespace
 
-namespace {
+bool Shifted(char32_t cp) {
+    return cp != kBrokenUtf8 && cp >= kFirst + kShift && cp <= kLast + kShift;
+}
 
-void Shield(std::string_view utf8, int& line, ShieldedText& out) {
+// Appends utf8 to out, each character other than ASCII as move makes it of
+// the code point (kBrokenUtf8 for a broken sequence) and its bytes; line,
+// unless null, counts the line feeds on the way.
+template <typename Move>
+void MoveCharacters(std::string_view utf8, int* line, std::string& out, Move move) {
     std::size_t at = 0;
     while (at < utf8.size()) {
         // Sources are mostly ASCII, which passes as it is, a run at a time.
         const std::size_t run = at;
         while (at < utf8.size() && static_cast<unsigned char>(utf8[at]) < 0x80)
-            if (utf8[at++] == '\n') ++line;
-        out.text.append(utf8.substr(run, at - run));
+            if (utf8[at++] == '\n' && line) ++*line;
+        out.append(utf8.substr(run, at - run));
         if (at == utf8.size()) break;
         const std::size_t start = at;
         const char32_t cp = NextCodePoint(utf8, at);
-        if (cp >= kFirst && cp <= kLast) {
-            out.text += Utf8(cp + kShift);
-            continue;
-        }
-        if (cp != kBrokenUtf8 && cp >= kFirst + kShift && cp <= kLast + kShift &&
-            out.refused_line == 0) {
+        out += move(cp, utf8.substr(start, at - start));
+    }
+}
+
+void Shield(std::string_view utf8, int& line, ShieldedText& out) {
+    MoveCharacters(utf8, &line, out.text, [&](char32_t cp, std::string_view bytes) {
+        if (cp >= kFirst && cp <= kLast) return Utf8(cp + kShift);
+        if (Shifted(cp) && out.refused_line == 0) {
             out.refused_line = line;
             out.refused = cp;
         }
         // Anything else, broken sequences too, goes to the parser as it is.
-        out.text.append(utf8.substr(start, at - start));
-    }
+        return std::string(bytes);
+    });
+}
+
+// True when every character of text passes fits, a broken sequence as
+// kBrokenUtf8.
+template <typename Fits>
+bool EveryCharacter(std::string_view text, Fits fits) {
+    for (std::size_t at = 0; at < text.size();)
+        if (!fits(NextCodePoint(text, at))) return false;
+    return true;
 }
 
 // A comment the parser takes whatever it says: printable ASCII, tabs and
 // the characters the shield moves. (Anything else goes to the parser, which
 // has its say on it.)
 bool PlainComment(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c < 0x80) {
-            if (c != '\t' && (c < 0x20 || c == 0x7F)) return false;
-            ++at;
-            continue;
-        }
-        const char32_t cp = NextCodePoint(text, at);
-        if (cp == kBrokenUtf8 || cp < kFirst || cp > kLast) return false;
-    }
-    return true;
+    return EveryCharacter(text, [](char32_t cp) {
+        return cp < 0x80 ? cp == '\t' || (cp >= 0x20 && cp != 0x7F) : cp >= kFirst && cp <= kLast;
+    });
 }
 
 bool WholeUtf8(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
-        } else if (NextCodePoint(text, at) == kBrokenUtf8) {
-            return false;
-        }
-    }
-    return true;
+    return EveryCharacter(text, [](char32_t cp) { return cp != kBrokenUtf8; });
 }
 
 }  // namespace
@@ -106,20 +106,9 @@ ShieldedText ShieldForToml(std::string_view utf8) {
 std::string UnshieldFromToml(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const std::size_t run = at;
-        while (at < utf8.size() && static_cast<unsigned char>(utf8[at]) < 0x80) ++at;
-        out.append(utf8.substr(run, at - run));
-        if (at == utf8.size()) break;
-        const std::size_t start = at;
-        const char32_t cp = NextCodePoint(utf8, at);
-        if (cp != kBrokenUtf8 && cp >= kFirst + kShift && cp <= kLast + kShift) {
-            out += Utf8(cp - kShift);
-        } else {
-            out.append(utf8.substr(start, at - start));
-        }
-    }
+    MoveCharacters(utf8, nullptr, out, [](char32_t cp, std::string_view bytes) {
+        return Shifted(cp) ? Utf8(cp - kShift) : std::string(bytes);
+    });
     return out;
 }
 
