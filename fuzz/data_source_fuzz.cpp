@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "DataKind.h"
-#include "EditorSource.h"
+#include "EditorKind.h"
 #include "data/DataFileFormat.h"
 
 namespace {

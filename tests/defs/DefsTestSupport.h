@@ -13,7 +13,6 @@
 
 #include "DataKind.h"
 #include "EditorKind.h"
-#include "EditorSource.h"
 #include "MenuKind.h"
 #include "data/DataFileFormat.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "EditorSource.h"
+#include "EditorKind.h"
 #include "editor/EditorList.h"
 
 namespace etacs::defs {
