@@ -100,14 +100,15 @@ void Uart::AddPollFds(std::vector<pollfd>& fds) {
 std::int64_t Uart::NextDueUs() const {
     if (!ChipRuns()) return kNever;
     std::int64_t due = std::min(TransmitDueUs(), TimeoutDueUs());
-    // The receiver's pacing of a line that knows ahead is part of when its
-    // characters are due.
+    // For a line that knows its characters ahead, the receiver's pacing is
+    // part of when they are due (ArrivalsDueUs).
     const bool knows_ahead = state_ == LineState::Open && line_.KnowsAhead();
     if (!knows_ahead) due = std::min(due, rx_poll_us_);
     if (state_ != LineState::Open) return due;
     if (ReadyToRelease()) due = std::min(due, last_access_us_ + kReleaseAfterUs);
-    // A line whose next character is overdue is waiting for the receiver's
-    // pacing, which rx_poll_us_ already covers.
+    // A line that knows ahead names only its own events here. For one that
+    // does not, a next character already overdue is waiting for the
+    // receiver's pacing, which rx_poll_us_ covers.
     const std::int64_t line_due = line_.NextDueUs();
     if (line_due > now_us_) due = std::min(due, line_due);
     if (knows_ahead) due = std::min(due, ArrivalsDueUs());
