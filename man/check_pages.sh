@@ -77,7 +77,9 @@ for name in etacs-service etacs-defs etacs-phonesim; do
     while IFS= read -r opt; do
         # The option as a whole word, not part of a longer option or path;
         # its characters (letters, digits, - and /) match only themselves.
-        printf '%s\n' "$text" | grep -qE "(^|[^A-Za-z0-9_/-])$opt([^A-Za-z0-9_-]|\$)" ||
+        # A here-string, not a pipe: grep -q stops at the first match, and
+        # under pipefail the writer's broken pipe would count as a miss.
+        grep -qE "(^|[^A-Za-z0-9_/-])$opt([^A-Za-z0-9_-]|\$)" <<<"$text" ||
             fail "$page: does not name $opt, which $name --help prints"
     done <<<"$options"
     echo "$page: looked for the $(wc -l <<<"$options") options its --help prints"
