@@ -79,7 +79,9 @@ cat build-fuzz/short-run.log
 results=()
 for dir in build build-asan build-fuzz; do
     result=$(verdict "$dir")
-    [[ $result =~ passed ]] || status=1
+    # The part's own word, not the counts after it ("1 tests failed" follows
+    # "99% tests passed").
+    [[ $result == *": passed"* ]] || status=1
     results+=("$result")
 done
 summary=$(IFS=';'; echo "${results[*]}")
