@@ -50,26 +50,28 @@ std::uint8_t Low(std::uint16_t v) {
 }
 }  // namespace
 
-std::uint16_t PhoneProtocol::TickWord() {
-    return static_cast<std::uint16_t>(driver_.Machine().Ticks());
+// Tick boundaries passed since start, across midnight, where the count
+// starts again at 0. The count is worked out from the clock, so boundaries
+// a late wake-up skipped count too: a wait ends on time however seldom the
+// program gets to look.
+std::uint32_t PhoneProtocol::TicksSince(std::uint32_t start) {
+    const std::uint32_t now = driver_.Machine().Ticks();
+    return now >= start ? now - start : now + platform::kTicksPerDay - start;
 }
 
 // The first period is partial: a wait of n ticks lasts n-1 to n periods.
 void PhoneProtocol::PumpTicks(std::uint16_t n) {
-    for (std::uint16_t i = 0; i < n; ++i) {
-        const std::uint16_t start = TickWord();
-        while (TickWord() == start) PollHandset();
-    }
+    const std::uint32_t start = driver_.Machine().Ticks();
+    while (TicksSince(start) < n) PollHandset();
 }
 
 template <typename Poll>
 bool PhoneProtocol::PollForTicks(std::uint16_t ticks, Poll poll) {
-    for (std::uint16_t i = 0; i < ticks; ++i) {
-        const std::uint16_t start = TickWord();
-        do {
-            if (poll()) return true;
-        } while (TickWord() == start);
-    }
+    if (ticks == 0) return false;
+    const std::uint32_t start = driver_.Machine().Ticks();
+    do {
+        if (poll()) return true;
+    } while (TicksSince(start) < ticks);
     return false;
 }
 
@@ -91,20 +93,33 @@ void PhoneProtocol::Drain() {
     }
 }
 
+bool PhoneProtocol::TestInputShown() const {
+    return TextLine.size() >= kVisibleTextStart + kTestInput.size() &&
+           std::string_view(TextLine).substr(kVisibleTextStart, kTestInput.size()) == kTestInput;
+}
+
 bool PhoneProtocol::EnterTestMode() {
     FinishPause();
     Drain();
+    // The telephone answers by writing "TEST INPUT" over what it shows. What
+    // stands there from an earlier exchange is no answer to this request,
+    // and a telephone gone silent since must not seem to have given one.
+    if (TextLine.size() > kVisibleTextStart) {
+        std::fill(TextLine.begin() + kVisibleTextStart, TextLine.end(), ' ');
+        TextLineChanged = true;
+    }
     for (int i = 0; i < 3; ++i) SendByte(kTestModeRequest);
-    for (std::uint16_t pass = 1; pass < kTestModePasses; ++pass) {
+    // Passes of one tick each, counted on the clock, so that ticks a late
+    // wake-up skipped do not make the wait longer.
+    const std::uint32_t start = driver_.Machine().Ticks();
+    for (;;) {
         PumpTicks(1);
-        if (TextLine.size() >= kVisibleTextStart + kTestInput.size() &&
-            std::string_view(TextLine).substr(kVisibleTextStart, kTestInput.size()) == kTestInput) {
+        if (TicksSince(start) >= kTestModePasses) return false;
+        if (TestInputShown()) {
             PumpTicks(kSettleTicks);
             return true;
         }
     }
-    PumpTicks(1);
-    return false;
 }
 
 std::uint8_t PhoneProtocol::QueryPhoneType() {

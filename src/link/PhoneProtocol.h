@@ -97,6 +97,7 @@ public:
 
 private:
     bool ReadTypeCode(std::uint16_t ticks);
+    bool TestInputShown() const;
     bool StartRead();
     bool StartWrite();
     bool StartTransfer(std::uint8_t command);
@@ -104,7 +105,7 @@ private:
     bool SendFrame();
     void LeaveTestMode(const std::uint8_t* keys, std::size_t count,
                        std::optional<std::uint32_t> rest_baud);
-    std::uint16_t TickWord();
+    std::uint32_t TicksSince(std::uint32_t start);
     // Calls poll until it returns true (then true) or `ticks` tick
     // boundaries have passed (then false).
     template <typename Poll>

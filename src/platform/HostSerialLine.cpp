@@ -251,10 +251,19 @@ void HostSerialLine::ApplySettings(const LineSettings& settings) {
     // What is still queued here would go out at the new speed; the kernel's
     // part is drained by TCSADRAIN.
     FlushOut();
-    if (tcsetattr(fd_, TCSADRAIN, &next) == 0) {
+    int result = 0;
+    do {
+        result = tcsetattr(fd_, TCSADRAIN, &next);
+    } while (result != 0 && errno == EINTR);
+    settings_unapplied_ = false;
+    if (result == 0) {
         current_ = next;
     } else if (IsGone(errno)) {
         GoSilent();
+    } else {
+        // The UART believes the line runs at its new speed: a setting the
+        // device refused now is tried again until it takes, never forgotten.
+        settings_unapplied_ = true;
     }
 }
 
@@ -443,6 +452,7 @@ bool HostSerialLine::Service(std::int64_t now_us) {
     if (break_end_us_ && now_us >= *break_end_us_) EndBreak();
     bool changed = false;
     if (!dead_) changed = ReadAvailable(now_us);
+    if (!dead_ && settings_unapplied_ && wanted_) ApplySettings(*wanted_);
     if (!dead_) FlushOut();
     return changed || dead_;
 }

@@ -45,6 +45,8 @@ public:
     // What has been read is spaced out on the line's own time: each byte is
     // due a character after the one before, or when it was read if later.
     bool KnowsAhead() const override { return true; }
+    // The kernel buffers what the program has not read.
+    bool HoldsBacklog() const override { return true; }
     std::optional<LineArrival> Ahead(std::size_t i) const override;
 
     // A break's end; the arrivals are named by Ahead.
@@ -95,6 +97,7 @@ private:
     termios current_{};  // as last asked for; a pty reports its own variant
 
     std::optional<LineSettings> wanted_;
+    bool settings_unapplied_ = false;  // wanted_ not yet taken by the device
     std::optional<ModemOutputs> wanted_outputs_;
     std::optional<ModemOutputs> applied_outputs_;
     bool has_modem_lines_ = true;

@@ -77,6 +77,12 @@ public:
     // A break condition of the given length starts at now_us.
     virtual void SendBreak(std::int64_t now_us, std::int64_t duration_us) = 0;
 
+    // A line that holds what the receiver has no room for (a host tty, whose
+    // input the kernel buffers) keeps a character there while the UART's
+    // receiver is full: a program that looks late then finds it waiting, as
+    // on the host, instead of losing it to an overrun no wire caused.
+    virtual bool HoldsBacklog() const { return false; }
+
     // A line that knows the characters already on their way (one simulated
     // in this process) names them here, i counting from the one Receive
     // gives next, and leaves their arrivals out of NextDueUs: the UART then

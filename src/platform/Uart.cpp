@@ -100,6 +100,12 @@ std::uint8_t Uart::ReadRbr() {
     rbr_last_ = rx_fifo_.Pop().byte;
     timeout_pending_ = false;
     rx_activity_us_ = now_us_;
+    if (rx_held_) {
+        // What the line held comes in on the receiver's schedule from where
+        // it stopped, so a backlog catches up as fast as the chip allows.
+        rx_held_ = false;
+        rx_poll_us_ = now_us_;
+    }
     if (!rx_fifo_.Empty()) LoadHeadErrors();
     return rbr_last_;
 }

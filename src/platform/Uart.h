@@ -130,6 +130,8 @@ private:
     std::int64_t rx_activity_us_ = 0;
     std::int64_t rx_ready_fine_ = 0;  // earliest end of the next character
     std::int64_t rx_poll_us_ = kNever;
+    // The line holds a character the full FIFO had no room for.
+    bool rx_held_ = false;
 
     // Transmitter.
     UartFifo<std::uint8_t> tx_fifo_;

@@ -68,6 +68,7 @@ bool Uart::OpenLine() {
     SendSettings();
     SendModemOutputs();
     rx_poll_us_ = kNever;
+    rx_held_ = false;
     PollModemInputs();
     // A chip fresh from reset has seen no change yet; one whose line was only
     // given back did see what changed meanwhile.
@@ -79,6 +80,7 @@ void Uart::CloseLine() {
     line_.Close();
     state_ = LineState::Released;
     rx_poll_us_ = kNever;
+    rx_held_ = false;
 }
 
 void Uart::ReleaseLine() {
@@ -194,6 +196,12 @@ void Uart::PollReceive(std::int64_t at_us, bool on_schedule) {
         rx_poll_us_ = kNever;
         return;
     }
+    // Left on the line until a read of RBR makes room (ReadRbr).
+    if (line_.HoldsBacklog() && !Loopback() && rx_fifo_.Size() >= FifoCapacity()) {
+        rx_poll_us_ = kNever;
+        rx_held_ = true;
+        return;
+    }
     const std::optional<LineChar> c = line_.Receive(at_us, CharTimeUs());
     if (!c) {
         rx_poll_us_ = kNever;
@@ -241,6 +249,10 @@ void Uart::ClearReceiveFifo() {
     rx_fifo_.Clear();
     timeout_pending_ = false;
     fifo_error_ = false;
+    if (rx_held_) {
+        rx_held_ = false;
+        rx_poll_us_ = now_us_;
+    }
 }
 
 void Uart::ClearTransmitFifo() {
@@ -319,7 +331,8 @@ std::int64_t Uart::TimeoutDueUs() const {
 // The next character a line that knows ahead has on its way, when the
 // receiver is not pacing a stream (then rx_poll_us_ takes it in).
 std::int64_t Uart::NextArrivalUs() const {
-    if (state_ != LineState::Open || rx_poll_us_ != kNever || !line_.KnowsAhead()) return kNever;
+    if (state_ != LineState::Open || rx_poll_us_ != kNever || rx_held_ || !line_.KnowsAhead())
+        return kNever;
     const std::optional<LineArrival> next = line_.Ahead(0);
     return next ? std::max(next->end_us, now_us_) : kNever;
 }
@@ -335,8 +348,9 @@ std::int64_t Uart::NextArrivalUs() const {
 std::int64_t Uart::ArrivalsDueUs() const {
     const bool data_irq = ier_ & ier::kRxData;
     const bool error_irq = ier_ & ier::kLineStatus;
-    // In loopback the cable's characters are lost without a trace.
-    if (state_ != LineState::Open || Loopback()) return kNever;
+    // In loopback the cable's characters are lost without a trace. Held on
+    // the line, they wait for the program's read, which it owes a full FIFO.
+    if (state_ != LineState::Open || Loopback() || rx_held_) return kNever;
     std::size_t size = rx_fifo_.Size();
     std::int64_t poll_us = rx_poll_us_;
     std::int64_t ready_fine = rx_ready_fine_;

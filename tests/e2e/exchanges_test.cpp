@@ -264,6 +264,38 @@ TEST_F(ExchangesTest, AReadIsAllOrNothing) {
     }
 }
 
+// What an earlier exchange left in the handset display is no answer to
+// the next request: a telephone that stops answering, or answers off by
+// one place, is not taken for one that entered test mode.
+TEST_F(ExchangesTest, TestInputLeftFromTheLastExchangeIsNoAnswer) {
+    const struct {
+        const char* what;
+        void (*fail)(sim::Faults&);
+    } cases[] = {
+        {"silent since", [](sim::Faults& f) { f.silent = true; }},
+        {"test text shifted since", [](sim::Faults& f) { f.shifted_test_text = true; }},
+    };
+    for (const auto& c : cases) {
+        faults = {};
+        Start({"/c1"});
+        bool first_read = false;
+        bool stale = false;
+        script->When("CUSTOMER DATA", [&] { Read(); });
+        script->When("Reading ", [] {});
+        script->When("CUSTOMER DATA", [&] { first_read = !Shown(" ERROR "); });
+        script->After(kClosingPauseMs, [&] {
+            stale = App().TextLine.substr(13) == "TEST INPUT";
+            c.fail(com1->Phone().FaultSwitches());
+            Read();
+        });
+        script->When("No response from the", [&] { Keys(" "); });
+        ThenEditor([] {});
+        EXPECT_EQ(RunProgram(), 0) << c.what;
+        EXPECT_TRUE(first_read) << c.what;
+        EXPECT_TRUE(stale) << c.what << ": the case needs the text left from the first read";
+    }
+}
+
 TEST_F(ExchangesTest, WithoutAPortEveryExchangeSaysNoResponse) {
     env["ETACS_COM1"] = "none";
     Start({"/c1"});
