@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Reading, comparing and programming a telephone, and saving and writing
-# its short numbers, in a real terminal (tmux), in real time, over a pty to
-# etacs-phonesim: what a technician does with a telephone on the cable,
-# with the program's own terminal, serial line and timing.
+# Reading, comparing and programming a telephone, showing its ESN, and
+# saving and writing its short numbers, in a real terminal (tmux), in real
+# time, over a pty to etacs-phonesim: what a technician does with a
+# telephone on the cable, with the program's own terminal, serial line and
+# timing. Each operation runs at least twice, and after each the speed of
+# the line is seen, at the telephone's end, back at 600 baud 45 ticks after
+# the command that leaves test mode.
 #
 # Usage: tty_exchanges_test.sh BINARY PHONESIM [PART]
 #   PART: data (read, compare, program) or short-numbers; default both, one
@@ -26,7 +29,7 @@ source "$(dirname "$0")/tty_lib.sh"
 # An exchange in real time takes several seconds.
 TIME_LIMIT_S=120
 
-"$PHONESIM" >"$WORK/phonesim.out" 2>"$WORK/phonesim.err" &
+"$PHONESIM" --log "$WORK/link.log" >"$WORK/phonesim.out" 2>"$WORK/phonesim.err" &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null; cleanup' EXIT
 has_slave() { [[ -s $WORK/phonesim.out ]]; }
@@ -63,12 +66,14 @@ on_screen "Customer Data failed" || fail "the changed customer byte was not foun
 type_text " "
 wait_for "the editor after the second compare" editor_back
 
+for round in 1 2; do
 keys F3
-wait_for "the confirmation" on_screen "Program mobile telephone!"
+wait_for "the confirmation ($round)" on_screen "Program mobile telephone!"
 type_text y
-wait_for "the writing box" on_screen "to the mobile telephone."
-wait_for "the editor after programming" editor_back
-if on_screen " ERROR "; then fail "programming failed"; fi
+wait_for "the writing box ($round)" on_screen "to the mobile telephone."
+wait_for "the editor after programming ($round)" editor_back
+if on_screen " ERROR "; then fail "programming failed ($round)"; fi
+done
 
 keys F4
 wait_for "the compare's results after programming" results_shown
@@ -76,6 +81,14 @@ on_screen "Customer Data match" || fail "the telephone does not hold the program
 on_screen "Country Data match" || fail "the country data do not match after programming"
 type_text " "
 wait_for "the editor at the end" editor_back
+
+for round in 1 2; do
+keys M-n
+wait_for "the ESN ($round)" on_screen "The ESN in the telephone is"
+on_screen "Hex. : 8A123BC4" || fail "the ESN shown is not the telephone's"
+type_text " "
+wait_for "the editor after the ESN ($round)" editor_back
+done
 
 fi
 
@@ -104,6 +117,27 @@ wait_for "the editor after the second save" editor_back
 grep -q "^007 TTY TEST   *4711"$'\r'"\$" "$WORK/AGAIN.TXT" ||
     fail "the telephone does not hold the edited short number: $(grep '^007' "$WORK/AGAIN.TXT")"
 fi
+
+# Every exchange left test mode with E0 63; where it had raised the speed,
+# the slave was back at 600 baud 45 ticks (2.47 s) later, as the telephone
+# sees it. Status 0 all rested on time, 1 one did not, 3 the last pause
+# has not run out yet.
+rest_report() {
+    awk '
+        $2 == "speed" { if (pending) { gap = $1 - left;
+                            if ($3 != 600 || gap < 2350 || gap > 2700) {
+                                printf "after the leave command at %.3f s the speed went to %s after %.0f ms\n", left / 1000, $3, gap; bad = 1 }
+                            pending = 0 }
+                        speed = $3; next }
+        $2 == "pc>" { if ($3 == "63" && last == "E0") { ++left_count; left = $1; if (speed != 600) { pending = 1; ++raised } }
+                      last = $3 }
+        END { printf "%d exchanges left test mode, %d of them at a raised speed\n", left_count, raised
+              exit bad ? 1 : pending ? 3 : 0 }' "$WORK/link.log"
+}
+last_pause_over() { rest_report >/dev/null; [[ $? != 3 ]]; }
+wait_for "the last closing pause" last_pause_over
+report=$(rest_report) || fail "the line did not rest on time: $report"
+echo "$report"
 
 keys M-x
 check_after_exit 0

@@ -22,6 +22,9 @@ constexpr std::int64_t kReconnectPollUs = 50'000;
 // The longest wait with nothing due, so a late signal still ends the run soon.
 constexpr std::int64_t kMaxWaitUs = 500'000;
 constexpr std::size_t kChunk = 256;
+// While logging: how often the slave's speed is looked at. A speed change
+// sends nothing the master could wait for.
+constexpr std::int64_t kSpeedLookUs = 5'000;
 
 struct Speed {
     speed_t code;
@@ -63,6 +66,8 @@ bool PtyPhone::Open() {
 }
 
 void PtyPhone::SetLog(std::FILE* log) {
+    log_ = log;
+    logged_baud_ = 0;
     if (!log) {
         phone_.SetTrace(nullptr);
         return;
@@ -126,8 +131,13 @@ void PtyPhone::Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_
         phone_.Advance(now_us);
         WriteDue(now_us);
         if (!connected_) continue;
+        std::int64_t wait_us = phone_.NextDueUs() - now_us;
+        if (log_) {
+            LogSpeed(now_us);
+            wait_us = std::min(wait_us, kSpeedLookUs);
+        }
         pollfd p{master_, POLLIN, 0};
-        if (Wait(&p, 1, phone_.NextDueUs() - now_us, wait_mask) <= 0) continue;
+        if (Wait(&p, 1, wait_us, wait_mask) <= 0) continue;
         if (p.revents & POLLIN) ReadFromPc();
         if (connected_ && (p.revents & (POLLHUP | POLLERR))) Disconnect();
     }
@@ -150,6 +160,13 @@ void PtyPhone::ReadFromPc() {
             phone_.ReceiveFromPc(sim::Garble(b, pc_baud, phone_.Baud()).byte, now_us);
         }
     }
+}
+
+void PtyPhone::LogSpeed(std::int64_t now_us) {
+    const std::uint32_t baud = PtyBaud();
+    if (baud == logged_baud_) return;
+    logged_baud_ = baud;
+    std::fprintf(log_, "%.3f speed %u\n", static_cast<double>(now_us) / 1000.0, baud);
 }
 
 void PtyPhone::WriteDue(std::int64_t now_us) {

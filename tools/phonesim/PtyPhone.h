@@ -31,7 +31,8 @@ public:
     bool Open();
     const std::string& SlavePath() const { return slave_path_; }
     const std::string& Failure() const { return failure_; }
-    // One line per byte on the line; the file stays the caller's.
+    // One line per byte on the line, and one whenever the program changes
+    // the speed of the slave; the file stays the caller's.
     void SetLog(std::FILE* log);
 
     // Serves whatever program opens the slave, again and again, until stop
@@ -49,6 +50,7 @@ private:
     void Disconnect();
     void ReadFromPc();
     void WriteDue(std::int64_t now_us);
+    void LogSpeed(std::int64_t now_us);
     int Wait(pollfd* fds, nfds_t count, std::int64_t wait_us, const sigset_t& wait_mask);
 
     sim::Telephone phone_;
@@ -56,6 +58,8 @@ private:
     bool connected_ = false;
     std::string slave_path_;
     std::string failure_;
+    std::FILE* log_ = nullptr;
+    std::uint32_t logged_baud_ = 0;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
