@@ -76,8 +76,8 @@ TEST_F(E2eTest, EscInTheEditorOpensTheEditorsMenu) {
 }
 
 // F5 to F10 change the page at once, without the menu bar between; F10's
-// page is there without test mode too. Esc on any page still opens the
-// menu bar, and the Edit title's shortcut its box.
+// page is there without test mode too. Esc on another page than the first
+// still opens the menu bar, and the Edit title's shortcut its box.
 TEST_F(E2eTest, PageShortcutsInTheEditorOpenTheirPageAtOnce) {
     Start({"/c1"});
     constexpr std::uint8_t kF5 = 63;
