@@ -133,10 +133,16 @@ void ServiceApp::Dispatch() {
     case choice::kTelephoneMenu:
         DispatchTelephone();
         break;
-    case choice::kEditMenu:
+    case choice::kEditMenu: {
+        // Only a page left with its choice unchanged (Esc) asks for the menu
+        // bar. Another page's shortcut opens that page at once, as every
+        // other item's shortcut runs its item; the Edit title's shortcut
+        // leaves no item chosen, and the loop then runs the bar for it.
+        const std::uint16_t page = CurrentItem;
         RunEditor();
-        MenuPending = CurrentMenu == choice::kEditMenu;
+        MenuPending = CurrentMenu == choice::kEditMenu && CurrentItem == page;
         break;
+    }
     case choice::kShortNumbersMenu:
         switch (CurrentItem) {
         case choice::short_numbers::kSave:

@@ -33,6 +33,11 @@ constexpr std::uint16_t kNoShortNumbers = 22;
 void ServiceApp::SaveShortNumbers() {
     const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, false);
     if (!answer.Accepted) return;
+    // No file can take what the telephone would send: say so before asking.
+    if (answer.Name.empty()) {
+        ShowError(data::file_result::kEmptyName);
+        return;
+    }
     if (FileExists(answer.Name) && !ConfirmOverwrite()) return;
     dialogs_.OpenReadingBox();
     std::vector<std::uint8_t> received(data::kShortNumberBufferSize);

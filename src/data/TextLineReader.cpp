@@ -12,13 +12,6 @@ constexpr std::uint8_t kCr = 13;
 constexpr std::uint8_t kLf = 10;
 constexpr char kUnknown = '?';
 
-// The Nordic letters the short-number files carry from code page 865,
-// which code page 437 lacks.
-constexpr char32_t kSmallOSlash = U'\u00F8';
-constexpr char32_t kCapitalOSlash = U'\u00D8';
-constexpr std::uint8_t kCp865SmallOSlash = 0x9B;
-constexpr std::uint8_t kCp865CapitalOSlash = 0x9D;
-
 // The code point at bytes[at], at moved past it; nothing when the bytes
 // there are not UTF-8 (broken, overlong, a surrogate, past U+10FFFF), and
 // truncated set when the sequence only runs past the end.
@@ -59,11 +52,10 @@ std::optional<char32_t> NextUtf8(std::string_view bytes, std::size_t& at, bool& 
     return cp;
 }
 
+// The Nordic letters the short-number files carry from code page 865 come
+// in as those bytes.
 std::uint8_t Cp437Of(char32_t cp) {
-    if (const auto byte = platform::UnicodeToCp437(cp)) return *byte;
-    if (cp == kSmallOSlash) return kCp865SmallOSlash;
-    if (cp == kCapitalOSlash) return kCp865CapitalOSlash;
-    return kUnknown;
+    return platform::TextToCp437(cp).value_or(kUnknown);
 }
 
 // The line as UTF-8, or nothing when it is not valid UTF-8.

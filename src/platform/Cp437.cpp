@@ -83,6 +83,14 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
     return it->second;
 }
 
+std::optional<std::uint8_t> TextToCp437(char32_t cp) {
+    constexpr std::uint8_t kCp865SmallOSlash = 0x9B;
+    constexpr std::uint8_t kCp865CapitalOSlash = 0x9D;
+    if (cp == U'\u00F8') return kCp865SmallOSlash;
+    if (cp == U'\u00D8') return kCp865CapitalOSlash;
+    return UnicodeToCp437(cp);
+}
+
 namespace {
 
 // 0x80-0xAF: letters without their marks, signs as the nearest ASCII.

@@ -17,6 +17,12 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // and a few look-alikes (Greek beta for sharp s, micro for mu) are accepted.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
+// The byte a character typed or written as text becomes: UnicodeToCp437's,
+// and for ø and Ø, which CP437 lacks, 0x9B and 0x9D, their bytes in code
+// page 865 (the Nordic PCs'), which UpCaseNordic and the short-number names
+// take as those letters. On screen the bytes stay CP437's ¢ and ¥.
+std::optional<std::uint8_t> TextToCp437(char32_t cp);
+
 // A CP437 glyph for a terminal that only shows ASCII: a plain character,
 // or one of the letters by which terminals name their own line-drawing
 // characters (the VT100 set: 'q' a horizontal line, 'x' a vertical one,

@@ -135,8 +135,7 @@ void TerminalInput::Feed(std::span<const std::uint8_t> bytes, std::int64_t now_u
 }
 
 bool TerminalInput::WantsBytes() const {
-    const bool may_expire_into_key =
-        state_ == State::Esc || (state_ == State::Ss3 && length_ == 0);
+    const bool may_expire_into_key = state_ == State::Esc || (state_ == State::Ss3 && length_ == 0);
     return keyboard_.Room() >= (may_expire_into_key ? 2U : 1U);
 }
 
@@ -400,7 +399,7 @@ void TerminalInput::Utf8Continue(std::uint8_t b) {
     const char32_t cp = utf8_code_;
     if (cp < utf8_min_ || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;
     // The glyphs of the control codes (a smiley is 0x01) would type Ctrl keys.
-    const auto ch = UnicodeToCp437(cp);
+    const auto ch = TextToCp437(cp);
     if (ch && *ch >= 0x20 && *ch != kDel) keyboard_.Push(*ch);
 }
 

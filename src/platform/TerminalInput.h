@@ -4,7 +4,8 @@
 // given, so tests can feed it sequences; how the bytes are split into Feed
 // calls makes no difference.
 //
-// Keys: UTF-8 text becomes CP437 (a character CP437 lacks is dropped);
+// Keys: UTF-8 text becomes CP437, ø and Ø the code page 865 bytes
+// TextToCp437 gives them (any other character CP437 lacks is dropped);
 // Enter, Tab, Backspace, Esc and Ctrl+letters are characters; cursor,
 // editing and function keys in the forms xterm, rxvt, tmux and the Linux
 // console send become extended keys, their Shift, Ctrl and Alt forms the

@@ -6,7 +6,9 @@
 
 namespace etacs::serial {
 
-ComPort::ComPort(platform::Pc& pc) : pc_(pc) { AsyncStatus = status::Ok; }
+ComPort::ComPort(platform::Pc& pc) : pc_(pc) {
+    AsyncStatus = status::Ok;
+}
 
 void ComPort::SetSpeed(std::uint32_t baud) {
     if (!PortData) return;
@@ -44,8 +46,8 @@ bool ComPort::AsksForSomething(std::uint16_t max, const CharSet& terminators) {
 // Unless partial reads are allowed, a read starts only when a terminator or
 // the whole maximum is already waiting.
 bool ComPort::WholeReadWaiting(std::uint16_t max, const CharSet& terminators) {
-    if (!(PortData->Options & option::PartialRead) && !TerminatorWaiting(terminators) &&
-        InBufferUsed() < max) {
+    if (!(PortData->Options & option::PartialRead) && InBufferUsed() < max &&
+        !TerminatorWaiting(terminators)) {
         GotError(status::NotEnoughWaiting);
         return false;
     }
@@ -112,10 +114,7 @@ void ComPort::GetBlockDirect(std::uint8_t* buffer, std::uint16_t max, std::uint1
     }
     AsyncStatus = status::Ok;
     count = 0;
-    if (max == 0) {
-        GotError(status::AsksForNothing);
-        return;
-    }
+    if (!AsksForSomething(max, terminators) || !WholeReadWaiting(max, terminators)) return;
     PortRecord& p = *PortData;
     const bool flag = pc_.Bus().DisableInterrupts();
     const std::uint16_t take = std::min(max, p.InCount);
@@ -205,7 +204,9 @@ void ComPort::DrainOutput(std::uint16_t ticks) {
         GotError(static_cast<std::uint16_t>(AsyncStatus + status::ReportedClass));
 }
 
-std::uint8_t ComPort::ModemControlBits() { return PortData ? PortData->McrValue : 0; }
+std::uint8_t ComPort::ModemControlBits() {
+    return PortData ? PortData->McrValue : 0;
+}
 
 std::uint8_t ComPort::ModemStatus(std::uint8_t keep_mask) {
     if (!PortData) return 0;
@@ -216,7 +217,9 @@ std::uint8_t ComPort::ModemStatus(std::uint8_t keep_mask) {
     return value;
 }
 
-std::uint8_t ComPort::LineControlBits() { return PortData ? PortData->LcrValue : 0; }
+std::uint8_t ComPort::LineControlBits() {
+    return PortData ? PortData->LcrValue : 0;
+}
 
 std::uint8_t ComPort::LineStatus() {
     if (!PortData) return 0;
@@ -227,8 +230,12 @@ std::uint8_t ComPort::LineStatus() {
     return value;
 }
 
-bool ComPort::UserAbort() { return PortData && PortData->AbortHook && PortData->AbortHook(); }
+bool ComPort::UserAbort() {
+    return PortData && PortData->AbortHook && PortData->AbortHook();
+}
 
-bool ComPort::AbortRequested() { return UserAbort(); }
+bool ComPort::AbortRequested() {
+    return UserAbort();
+}
 
 }  // namespace etacs::serial

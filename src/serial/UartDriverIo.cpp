@@ -109,7 +109,8 @@ void UartDriver::GetChar(PortRecord& p, std::uint8_t& b) {
     else if (p.LsrValue & reg::LsrFraming)
         code = status::FramingError;
     if (code != status::Ok) {
-        p.LsrValue &= static_cast<std::uint8_t>(~(reg::LsrOverrun | reg::LsrParity | reg::LsrFraming));
+        p.LsrValue &=
+            static_cast<std::uint8_t>(~(reg::LsrOverrun | reg::LsrParity | reg::LsrFraming));
     } else if (p.Lost > 0) {
         code = status::BufferFull;  // bytes lost to a full receive buffer
         p.Lost = 0;
@@ -120,16 +121,18 @@ void UartDriver::GetChar(PortRecord& p, std::uint8_t& b) {
 
 void UartDriver::PeekChar(PortRecord& p, std::uint8_t& b, std::uint16_t position) {
     AsyncStatus = status::Ok;
-    // Position 0 asks for nothing, and no position past the buffer exists.
-    if (position == 0 || position > p.InSize) {
-        b = 0xFF;
-        GotError(p, status::AsksForNothing);
-        return;
-    }
+    b = 0xFF;
+    // Too few waiting is told first: a position past the buffer has too few
+    // waiting as well.
     if (p.InCount < position) {
-        b = 0xFF;
         GotError(p, status::NotEnoughWaiting);
         AsyncStatus = status::NothingWaiting;
+        return;
+    }
+    // Position 0 names no waiting byte, and no position past the buffer
+    // exists.
+    if (position == 0 || position > p.InSize) {
+        GotError(p, status::AsksForNothing);
         return;
     }
     b = p.InBuf[(p.InTail + position - 1) % p.InSize];
@@ -215,7 +218,8 @@ UartKind UartDriver::UartType(std::uint16_t base, bool presence_test) {
         return UartKind::U16550;
     // 01 names no chip; a FIFO that says so cannot be trusted, so the UART
     // counts as one without.
-    default: return UartKind::U16450;
+    default:
+        return UartKind::U16450;
     }
 }
 

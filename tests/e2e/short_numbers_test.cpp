@@ -240,6 +240,34 @@ TEST_F(ShortNumbersTest, AWriteThatFailsSaysSoAfterItsBoxAndKeepsWhatWentIn) {
     EXPECT_FALSE(held.count(3) || held.count(4));
 }
 
+// Code 99 comes before the telephone is asked for anything: the error box
+// with its frame and title only, and not a byte on the line.
+TEST_F(ShortNumbersTest, AnEmptyNameForTheSaveIsReportedBeforeTheTelephoneIsTouched) {
+    Hold(7, "123", "ANNA");
+    Start({"/c1"});
+    std::vector<std::string> interior;
+    script->When("CUSTOMER DATA", [this] { AltKey('R'); });
+    script->When("Name for short number save", [this] {
+        from_pc.clear();
+        Key(24);  // Ctrl+X
+        Key(kEnter);
+    });
+    script->When(" ERROR ", [&] {
+        const ui::FrameWindow& box = (*program->App()->Dialogs)[ui::Dialog::Error];
+        const std::string screen = script->ScreenText();
+        for (int row = box.Top + 1; row < box.Bottom; ++row)
+            interior.push_back(screen.substr(static_cast<std::size_t>((row - 1) * 81 + box.Left),
+                                             static_cast<std::size_t>(box.Right - box.Left - 1)));
+        Keys(" ");
+    });
+    script->When("CUSTOMER DATA", [this] { AltKey('X'); });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(from_pc.empty()) << from_pc.size() << " bytes went to the telephone";
+    ASSERT_FALSE(interior.empty());
+    for (const std::string& line : interior)
+        EXPECT_EQ(line, std::string(line.size(), ' ')) << "the box shows a message";
+}
+
 TEST_F(ShortNumbersTest, ASaveThatFindsNoTelephoneWritesNoFile) {
     faults.silent = true;
     std::filesystem::remove(Work() / "SHORTNO1.TXT");

@@ -75,6 +75,41 @@ TEST_F(E2eTest, EscInTheEditorOpensTheEditorsMenu) {
     EXPECT_EQ(RunProgram(), 0);
 }
 
+// F5 to F10 change the page at once, without the menu bar between; F10's
+// page is there without test mode too. Esc on another page than the first
+// still opens the menu bar, and the Edit title's shortcut its box.
+TEST_F(E2eTest, PageShortcutsInTheEditorOpenTheirPageAtOnce) {
+    Start({"/c1"});
+    constexpr std::uint8_t kF5 = 63;
+    const char* const pages[] = {"COUNTRY DATA 1", "COUNTRY DATA 2",   "COUNTRY DATA 3",
+                                 "COUNTRY DATA 4", "RADIO PARAMETERS", "CUSTOMER DATA"};
+    // The Edit menu's box shows its items in mixed case.
+    std::vector<std::string> box_seen;
+    const char* shown = "CUSTOMER DATA";
+    for (int k = 0; k < 6; ++k) {
+        const char* page = pages[k];
+        // F6..F10, then F5 back to the first page.
+        const auto scan = static_cast<std::uint8_t>(kF5 + (k + 1) % 6);
+        script->When(shown, [this, scan] { Key(0, scan); });
+        script->When(page, [this, page, &box_seen] {
+            if (script->ScreenText().find("Country data 4") != std::string::npos)
+                box_seen.emplace_back(page);
+        });
+        shown = page;
+    }
+    script->After(0, [this] { Key(0, 66); });  // F8
+    script->When("COUNTRY DATA 3", [this] { Key(kEsc); });
+    // In the menu bar F5 chooses the first page again.
+    script->When("Country data 4", [this] { Key(0, kF5); });
+    script->When("CUSTOMER DATA", [this] { AltKey('E'); });
+    script->When("Country data 4", [this] {
+        Key(kEsc);
+        AltKey('X');
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(box_seen.empty()) << "the Edit menu's box stood over " << box_seen.front();
+}
+
 TEST_F(E2eTest, AnItemShortcutInTheEditorDispatchesAtOnce) {
     Start({"/c1"});
     script->When("CUSTOMER DATA", [&] { Key(0, 59); });  // F1: the about box

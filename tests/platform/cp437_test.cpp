@@ -76,6 +76,27 @@ TEST(Cp437, ReverseOfAsciiLookAlikesAndStrangers) {
         EXPECT_EQ(UnicodeToCp437(c.cp), c.byte) << std::hex << static_cast<std::uint32_t>(c.cp);
 }
 
+// Text typed or read keeps ø and Ø as code page 865 has them; everything
+// else as the reverse table gives it.
+TEST(Cp437, TextTakesOSlashFromCodePage865) {
+    const struct {
+        char32_t cp;
+        std::optional<std::uint8_t> byte;
+    } cases[] = {
+        {U'\u00F8', 0x9B}, {U'\u00D8', 0x9D}, {U'\u00A2', 0x9B},         {U'\u00A5', 0x9D},
+        {U'\u00E4', 0x84}, {U'a', 'a'},       {U'\u20AC', std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToCp437(c.cp), c.byte) << std::hex << static_cast<std::uint32_t>(c.cp);
+    for (char32_t cp = 0; cp < 0x3000; ++cp) {
+        if (cp == U'\u00F8' || cp == U'\u00D8') continue;
+        EXPECT_EQ(TextToCp437(cp), UnicodeToCp437(cp))
+            << std::hex << static_cast<std::uint32_t>(cp);
+    }
+    EXPECT_EQ(UpCaseNordic(*TextToCp437(U'\u00F8')), 0x99) << "ø folds onto Ö";
+    EXPECT_EQ(UpCaseNordic(*TextToCp437(U'\u00D8')), 0x99) << "Ø folds onto Ö";
+}
+
 TEST(Cp437, UpCaseNordicFoldsTheNordicLetters) {
     struct Case {
         std::uint8_t in, out;
@@ -109,10 +130,9 @@ TEST(Cp437, NarrowGlyphsAreAsciiOrTheTerminalsLineDrawing) {
         }
     }
     const std::pair<std::uint8_t, char> lines[] = {
-        {0xC9, 'l'}, {0xBB, 'k'}, {0xC8, 'm'}, {0xBC, 'j'}, {0xCD, 'q'}, {0xBA, 'x'},
-        {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'}, {0xC4, 'q'}, {0xB3, 'x'},
-        {0xC3, 't'}, {0xB4, 'u'}, {0xC1, 'v'}, {0xC2, 'w'}, {0xC5, 'n'}, {0xB2, 'a'},
-        {0xDB, '0'},
+        {0xC9, 'l'}, {0xBB, 'k'}, {0xC8, 'm'}, {0xBC, 'j'}, {0xCD, 'q'}, {0xBA, 'x'}, {0xDA, 'l'},
+        {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'}, {0xC4, 'q'}, {0xB3, 'x'}, {0xC3, 't'}, {0xB4, 'u'},
+        {0xC1, 'v'}, {0xC2, 'w'}, {0xC5, 'n'}, {0xB2, 'a'}, {0xDB, '0'},
     };
     for (auto [b, ch] : lines) EXPECT_EQ(Cp437ToNarrow(b).ch, ch) << int(b);
     EXPECT_EQ(Cp437ToNarrow(0x84).ch, 'a');  // ä

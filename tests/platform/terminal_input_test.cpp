@@ -50,6 +50,7 @@ const KeyCase kKeyCases[] = {
     {"TabAndCtrlLetters", "\t\x01\x03\x1a", {9, 1, 3, 26}},
     {"CtrlSpaceHasNoCharacter", "\0x"sv, {'x'}},
     {"Utf8ToCp437", "\xC3\xA4\xC3\x9C\xE2\x96\x93", {0x84, 0x9A, 0xB2}},
+    {"OSlashAsCodePage865", "\xC3\xB8\xC3\x98", {0x9B, 0x9D}},
     {"CodePointCp437LacksIsDropped", "\xE2\x82\xACx", {'x'}},
     {"GlyphOfAControlCodeIsNotACtrlKey", "\xE2\x98\xBA\xE2\x8C\x82x", {'x'}},
     {"OverlongAndSurrogateUtf8Dropped", "\xC0\x9B\xE0\x80\x9B\xED\xA0\x80\xF8x", {'x'}},
@@ -100,7 +101,9 @@ const KeyCase kKeyCases[] = {
     {"KeypadApplicationMode", "\x1bOM\x1bOp\x1bOy\x1bOk", {13, '0', '9', '+'}},
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyDecoding : public testing::TestWithParam<KeyCase> {};
 
@@ -211,7 +214,9 @@ const TimedCase kTimedCases[] = {
     {"Utf8SplitAcrossReadsHasNoDelay", {{"\xC3", 0}, {"\xA4", 10 * kDelay}}, {0x84}},
 };
 
-void PrintTo(const TimedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimedDecoding : public testing::TestWithParam<TimedCase> {};
 
@@ -288,7 +293,9 @@ const MouseCase kMouseCases[] = {
     {"X10PressAndRelease", {{"\x1b[M *%", At(10, 5, 1)}, {"\x1b[M#,&", At(12, 6, 0)}}},
 };
 
-void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MouseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MouseDecoding : public testing::TestWithParam<MouseCase> {};
 

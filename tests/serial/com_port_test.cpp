@@ -1,8 +1,7 @@
-#include "serial/ComPort.h"
-
 #include <gtest/gtest.h>
 
 #include "SerialFixture.h"
+#include "serial/ComPort.h"
 #include "serial/UartPort.h"
 
 namespace etacs::serial {
@@ -30,8 +29,7 @@ TEST_F(ComPortTest, SetSpeedKeepsTheFramingAndRefusesTooFast) {
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->BaseAddress(), 0x3F8);
     port->SetSpeed(9600);
-    EXPECT_EQ(line.settings.back(),
-              (platform::LineSettings{9600, 7, 2, platform::Parity::Even}));
+    EXPECT_EQ(line.settings.back(), (platform::LineSettings{9600, 7, 2, platform::Parity::Even}));
     const auto configured = line.settings.size();
     port->SetSpeed(230400);
     EXPECT_EQ(AsyncStatus, status::BaudOutOfRange);
@@ -84,12 +82,45 @@ TEST_F(ComPortTest, BlocksInAndOut) {
     Run(20);
     std::uint8_t got[8] = {};
     std::uint16_t count = 0;
-    port->GetBlockDirect(got, 8, count, CharSet{});
+    port->GetBlockDirect(got, 3, count, CharSet{});
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(AsyncStatus, status::ShortBlock);
+    EXPECT_EQ(AsyncStatus, 0);
     EXPECT_EQ(got[0], 9);
     EXPECT_EQ(got[2], 7);
     EXPECT_FALSE(port->CharReady());
+}
+
+// A block not yet whole: without partial reads both block reads refuse it
+// and take nothing; with them they take what there is and say it is short.
+TEST_F(ComPortTest, ABlockNotYetWholeIsTakenOnlyWithPartialReads) {
+    auto& line = AddUart(0x3F8, 4);
+    using Read = void (ComPort::*)(std::uint8_t*, std::uint16_t, std::uint16_t&, const CharSet&);
+    const struct {
+        const char* what;
+        Read read;
+        std::uint16_t options;
+        std::uint16_t status, count;
+    } cases[] = {
+        {"GetBlock", &ComPort::GetBlock, kStrict, status::NotEnoughWaiting, 0},
+        {"GetBlockDirect", &ComPort::GetBlockDirect, kStrict, status::NotEnoughWaiting, 0},
+        {"GetBlock, partial", &ComPort::GetBlock, kStrict | option::PartialRead, status::ShortBlock,
+         3},
+        {"GetBlockDirect, partial", &ComPort::GetBlockDirect, kStrict | option::PartialRead,
+         status::ShortBlock, 3},
+    };
+    for (const auto& c : cases) {
+        auto port = Open(c.options);
+        ASSERT_NE(port, nullptr) << c.what;
+        line.incoming = {9, 8, 7};
+        Run(20);
+        std::uint8_t got[8] = {};
+        std::uint16_t count = 99;
+        ((*port).*c.read)(got, 8, count, CharSet{});
+        EXPECT_EQ(AsyncStatus, c.status) << c.what;
+        EXPECT_EQ(count, c.count) << c.what;
+        EXPECT_EQ(port->InBufferUsed(), 3 - c.count) << c.what << ": what was not taken waits";
+        EXPECT_EQ(got[0], c.count ? 9 : 0) << c.what;
+    }
 }
 
 TEST_F(ComPortTest, DrainOutputRunsOutOfTime) {

@@ -224,6 +224,42 @@ TEST_F(UartDriverTest, GetCharOnAnEmptyBuffer) {
     driver->CloseUart(p);
 }
 
+// Too few bytes waiting for the position asked is told first, also for a
+// position past the buffer; the byte looked at is found across the wrap.
+TEST_F(UartDriverTest, PeekCharLooksWithoutTakingAndSaysWhenTooFewWait) {
+    auto& line = AddUart(0x3F8, 4);
+    PortRecord* p = Open(0, 10, 10);
+    ASSERT_NE(p, nullptr);
+    std::uint8_t b = 0;
+    line.incoming = {1, 2, 3, 4, 5, 6, 7, 8};
+    Run(400);
+    for (int i = 0; i < 8; ++i) driver->GetChar(*p, b);
+    line.incoming = {7, 8, 9};
+    Run(400);
+    ASSERT_EQ(p->InCount, 3);
+    const struct {
+        std::uint16_t position;
+        std::uint8_t byte;
+        std::uint16_t status;
+    } cases[] = {
+        {1, 7, status::Ok},
+        {3, 9, status::Ok},
+        {4, 0xFF, status::NothingWaiting},
+        {10, 0xFF, status::NothingWaiting},
+        {11, 0xFF, status::NothingWaiting},
+        {0xFFFF, 0xFF, status::NothingWaiting},
+        {0, 0xFF, status::AsksForNothing},
+    };
+    for (const auto& c : cases) {
+        b = 0;
+        driver->PeekChar(*p, b, c.position);
+        EXPECT_EQ(b, c.byte) << c.position;
+        EXPECT_EQ(AsyncStatus, c.status) << c.position;
+    }
+    EXPECT_EQ(p->InCount, 3) << "nothing is taken";
+    driver->CloseUart(p);
+}
+
 TEST_F(UartDriverTest, AnOverrunIsReportedWithTheNextByte) {
     auto& line = AddUart(0x3F8, 4, platform::UartModel::U16450);
     PortRecord* p = Open();
