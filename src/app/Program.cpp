@@ -52,6 +52,7 @@ int Program::MainProgram() {
     app_ = &app;
     const bool ran = app.Run();
     app_ = nullptr;
+    port_choice_ = app.PortChoice();
     if (ran) return 0;
     // The run ends at once, but not silently: the technician and scripts
     // learn which file is missing once the terminal is back.

@@ -34,6 +34,8 @@ public:
     ServiceApp* App() const { return app_; }
     // Why the run ended with status 1, for standard error; empty otherwise.
     const std::string& Failure() const { return failure_; }
+    // The COM port the technician last chose, 0 for none.
+    int PortChoice() const { return port_choice_; }
 
 private:
     void StartServices();
@@ -46,6 +48,7 @@ private:
     ui::Display display_;
     ui::DialogWindows dialogs_{display_};
     std::string failure_;
+    int port_choice_ = 0;
     ServiceApp* app_ = nullptr;
 };
 

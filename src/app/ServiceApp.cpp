@@ -67,7 +67,8 @@ void ServiceApp::OpenStartPort() {
         SelectComPort();
         return;
     }
-    if (!OpenPort(com1 ? 1 : 2, 600)) ShowPortError(com1 ? 1 : 2);
+    port_choice_ = com1 ? 1 : 2;
+    if (!OpenPort(port_choice_, 600)) ShowPortError(port_choice_);
 }
 
 bool ServiceApp::Run() {
@@ -315,7 +316,8 @@ void ServiceApp::SelectComPort() {
     dialogs_.CloseComPortBox();
     Input->ShowTextCursor();
     if (answer == '1' || answer == '2') {
-        if (!OpenPort(answer == '1' ? 1 : 2, 600)) ShowPortError(answer == '1' ? 1 : 2);
+        port_choice_ = answer == '1' ? 1 : 2;
+        if (!OpenPort(port_choice_, 600)) ShowPortError(port_choice_);
     }
     zones.Done();
 }

@@ -29,6 +29,8 @@ public:
     // definition file could not be loaded; DefinitionFailure() says which.
     bool Run();
     const std::string& DefinitionFailure() const { return definition_failure_; }
+    // The COM port the technician last chose (1 or 2), 0 before any.
+    int PortChoice() const { return port_choice_; }
 
     // The editor on its first page, without running the menu bar.
     void ResetChoice();
@@ -142,6 +144,7 @@ private:
     ui::DialogWindows& dialogs_;
     platform::Pc& pc_;
     std::string definition_failure_;
+    int port_choice_ = 0;
 };
 
 // The character for one half of an ESN byte: 0-9, A-F, '?' for anything else.

@@ -136,15 +136,19 @@ int Run(int argc, char** argv) {
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     std::string failure;
+    int port_choice = 0;
     {
         etacs::app::Program program(pc);
         status = program.Run();
         failure = program.Failure();
+        port_choice = program.PortChoice();
         pc.Shutdown();
     }
     if (!failure.empty()) std::fprintf(stderr, "etacs-service: cannot load %s\n", failure.c_str());
     // After the terminal is back, so the technician can read and act on it.
-    for (const std::string& failure : cards.Failures())
-        std::fprintf(stderr, "etacs-service: %s\n", failure.c_str());
+    // Only the port last chosen: one that failed before a working choice
+    // is no longer the technician's trouble.
+    if (const std::string why = cards.Failure(port_choice); !why.empty())
+        std::fprintf(stderr, "etacs-service: %s\n", why.c_str());
     return status;
 }

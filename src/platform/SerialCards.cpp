@@ -25,11 +25,7 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
         }
         cards_.push_back(std::move(card));
     }
-    pc_.SetPortDiagnosis([this](int com) {
-        if (com < 1 || com > static_cast<int>(cards_.size())) return std::string();
-        const Card& card = cards_[static_cast<std::size_t>(com - 1)];
-        return card.line ? card.line->Failure() : std::string();
-    });
+    pc_.SetPortDiagnosis([this](int com) { return Failure(com); });
 }
 
 SerialCards::~SerialCards() {
@@ -55,6 +51,12 @@ std::vector<std::string> SerialCards::Failures() const {
         if (card.line && !card.line->Failure().empty()) out.push_back(card.line->Failure());
     }
     return out;
+}
+
+std::string SerialCards::Failure(int com) const {
+    if (com < 1 || com > static_cast<int>(cards_.size())) return {};
+    const Card& card = cards_[static_cast<std::size_t>(com - 1)];
+    return card.line ? card.line->Failure() : std::string();
 }
 
 Uart* SerialCards::At(int com) const {

@@ -29,6 +29,8 @@ public:
     void ReleaseLines();
     // Why a device could not be used, one line each, for the technician.
     std::vector<std::string> Failures() const;
+    // Why COMcom's device could not be used; empty when it could.
+    std::string Failure(int com) const;
 
     // For tests: the UART at COMcom, or null.
     Uart* At(int com) const;

@@ -64,4 +64,32 @@ keys Space
 wait_for "the editor again" on_screen "CUSTOMER DATA"
 keys M-x
 check_after_exit 0
+# At the end the program names the device of the port last chosen when it
+# could not be used, and not one that failed before a choice that worked.
+absent="$WORK/no-such-adapter"
+start port_failed 80 25 --com2="$absent" --com1=sim
+wait_for "the port choice" on_screen "Press digit 2 to use COM2:"
+type_text 2
+wait_for "the port error" on_screen "Unable to open Comport."
+type_text " "
+wait_for "the editor after the port error" on_screen "CUSTOMER DATA"
+keys M-x
+check_after_exit 0
+on_screen "etacs-service: $absent" || fail "the failed port last chosen was not named at the end"
+
+start port_replaced 80 25 --com2="$absent" --com1=sim
+wait_for "the port choice" on_screen "Press digit 2 to use COM2:"
+type_text 2
+wait_for "the port error" on_screen "Unable to open Comport."
+type_text " "
+wait_for "the editor after the port error" on_screen "CUSTOMER DATA"
+keys M-o
+wait_for "the port choice again" on_screen "Press digit 1 to use COM1:"
+type_text 1
+wait_for "the editor on COM1" on_screen "CUSTOMER DATA"
+if on_screen "Unable to open Comport."; then fail "COM1 (sim) did not open"; fi
+keys M-x
+check_after_exit 0
+if on_screen "$absent"; then fail "the port that failed before a working choice was named at the end"; fi
+
 echo "tty_command_line_test: all passed"
