@@ -33,8 +33,10 @@ void PutNumber(std::array<std::uint8_t, N>& area, std::size_t at, std::string_vi
 // between stay varied.
 void FillCustomer(Memory& m) {
     for (std::size_t i = 0; i < kCustomerSize; ++i) m.customer[i] = Filler(i, 1);
-    // Bytes 0..7 say which country records are in use: 0 and 1.
-    constexpr std::uint8_t kHead[] = {kCountryInUse, 0x01, kCountryInUse, 0x02, 0, 0, 0, 0};
+    // Bytes 0..7 are the two marks of each country record, each 12 (on) or
+    // 0 (off): record 0 is on by its first, record 1, whose preferred
+    // system is B, by its second.
+    constexpr std::uint8_t kHead[] = {kCountryInUse, 0, 0, kCountryInUse, 0, 0, 0, 0};
     std::size_t i = 0;
     for (std::uint8_t b : kHead) m.customer[i++] = b;
     PutNumber(m.customer, 8, "0412345678");  // the telephone's own number
