@@ -51,8 +51,8 @@ void FillCustomer(Memory& m) {
 }
 
 void FillCountries(Memory& m) {
-    constexpr const char* kOperators[kCountryRecords] = {"CELLNET   ", "VODAFONE  ", "TELIA     ",
-                                                         "TELENOR   "};
+    constexpr const char* kOperators[kCountryRecords] = {"NORTHCALL ", "CITYNET   ", "FJORDTEL  ",
+                                                         "POLARNET  "};
     for (std::size_t k = 0; k < kCountryRecords; ++k) {
         auto& record = m.country[k];
         record[0] = static_cast<std::uint8_t>(k);
