@@ -5,14 +5,22 @@
 // simulated telephone in process, where nothing else costs time), whose
 // goal is a ratio of 1.02 or less; and the time until its result shows,
 // which no longer waits for the closing pause, beside the time on the wire,
-// which is when the result showed before.
+// which is when the result showed before. And, as etacs-phonesim sees it
+// at the slave, how long after the command that leaves test mode (E0 63)
+// the line was back at 600 baud, beside the 45 ticks (2.47 s) it must be.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "PhoneRig.h"
 #include "ServiceRig.h"
@@ -23,6 +31,9 @@
 namespace {
 
 using etacs::bench::ServiceRig;
+
+// 45 ticks of the BIOS clock.
+constexpr double kRestAfterLeaveS = 45 / 18.2065;
 
 struct Operation {
     const char* name;
@@ -66,6 +77,33 @@ bool RunAll(ServiceRig& rig, const std::function<double()>& now_s, Times& took) 
     return true;
 }
 
+// From etacs-phonesim's log: for each leave command (E0 63) sent while the
+// line ran faster, the seconds until the slave was at 600 baud again; a
+// negative value where it was never seen back.
+std::vector<double> RestsAfterLeaving(const std::string& log_path) {
+    std::ifstream log(log_path);
+    std::vector<double> rests;
+    std::string line, last_byte;
+    std::uint32_t baud = 600;
+    double left_ms = -1;
+    while (std::getline(log, line)) {
+        std::istringstream words(line);
+        double ms = 0;
+        std::string what, value;
+        if (!(words >> ms >> what >> value)) continue;
+        if (what == "speed") {
+            if (left_ms >= 0) rests.push_back(value == "600" ? (ms - left_ms) / 1000 : -1);
+            left_ms = -1;
+            baud = static_cast<std::uint32_t>(std::stoul(value));
+        } else if (what == "pc>") {
+            if (value == "63" && last_byte == "E0" && baud != 600) left_ms = ms;
+            last_byte = value;
+        }
+    }
+    if (left_ms >= 0) rests.push_back(-1);
+    return rests;
+}
+
 bool LowerBounds(Times& took) {
     etacs::platform::VirtualClock clock{10LL * 3600 * 1'000'000};
     etacs::sim::SimLine line;
@@ -81,9 +119,12 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
         return;
     }
     Times total;
+    Seconds rest_total{};
+    Seconds rest_worst{};
     int runs = 0;
+    const std::string log_path = "/tmp/link-exchange-bench-" + std::to_string(getpid()) + ".log";
     for (auto _ : state) {
-        etacs::support::PhonesimProcess sim(ETACS_PHONESIM);
+        etacs::support::PhonesimProcess sim(ETACS_PHONESIM, {"--log", log_path});
         if (sim.SlavePath().empty()) {
             state.SkipWithError("etacs-phonesim did not start");
             return;
@@ -101,8 +142,29 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
             state.SkipWithError("an exchange failed over the pty");
             return;
         }
+        // etacs-phonesim looks at the slave's speed every few milliseconds:
+        // the last return to 600 is in its log soon after the program set it.
+        std::vector<double> rests = RestsAfterLeaving(log_path);
+        for (int look = 0; look < 200 && (rests.empty() || rests.back() < 0); ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rests = RestsAfterLeaving(log_path);
+        }
+        if (sim.Stop() != 0) {
+            state.SkipWithError("etacs-phonesim did not end cleanly");
+            return;
+        }
+        if (rests.size() != kOperations.size()) {
+            state.SkipWithError("the log has not one leave command per operation");
+            return;
+        }
         double sum = 0;
         for (std::size_t i = 0; i < kOperations.size(); ++i) {
+            if (rests[i] < 0) {
+                state.SkipWithError("the line was not seen back at 600 baud after an exchange");
+                return;
+            }
+            rest_total[i] += rests[i];
+            rest_worst[i] = std::max(rest_worst[i], rests[i]);
             total.wire[i] += took.wire[i];
             total.result[i] += took.result[i];
             sum += took.wire[i];
@@ -118,12 +180,16 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
         state.counters[name + "_lower_bound_s"] = lower.wire[i];
         state.counters[name + "_ratio"] = wire / lower.wire[i];
         state.counters[name + "_result_s"] = result;
-        std::printf("%-8s over a pty: %.3f s on the wire, %.3f s lower bound, ratio %.3f; "
-                    "result shown after %.3f s, %.2f of the time on the wire it waited for "
-                    "before\n",
-                    kOperations[i].name, wire, lower.wire[i], wire / lower.wire[i], result,
-                    result / wire);
+        state.counters[name + "_rest_after_leave_s"] = rest_total[i] / runs;
+        std::printf(
+            "%-8s over a pty: %.3f s on the wire, %.3f s lower bound, ratio %.3f; "
+            "result shown after %.3f s, %.2f of the time on the wire it waited for "
+            "before; back at 600 baud %.3f s after E0 63 (at most %.3f s; expected "
+            "%.2f s)\n",
+            kOperations[i].name, wire, lower.wire[i], wire / lower.wire[i], result, result / wire,
+            rest_total[i] / runs, rest_worst[i], kRestAfterLeaveS);
     }
+    std::remove(log_path.c_str());
 }
 
 BENCHMARK(BM_ServiceExchangesOverPty)->Iterations(2)->UseManualTime()->Unit(benchmark::kSecond);
