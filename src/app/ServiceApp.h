@@ -149,9 +149,9 @@ private:
 
 // The character for one half of an ESN byte: 0-9, A-F, '?' for anything else.
 char EsnHexDigit(std::uint8_t v);
-// The character for an ESN digit: 0-9, and the inverted question mark of
-// code page 437 for a value the telephone should not send.
-char EsnDecimalChar(std::uint8_t value);
+// Whether eleven decimal digits and four bytes name the same ESN.
+bool EsnFormsAgree(const std::vector<std::uint8_t>& digits,
+                   const std::array<std::uint8_t, 4>& bytes);
 
 // Where a definition file is found: in the first of the installed data
 // folders (platform::InstalledDataFolders()) that has it. The bare name

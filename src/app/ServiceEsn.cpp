@@ -1,7 +1,9 @@
 // The telephone's electronic serial number, asked for byte by byte at the
 // link's resting speed and shown in decimal and hexadecimal.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "app/ServiceApp.h"
 #include "ui/ErrorMessages.h"
@@ -11,7 +13,6 @@ namespace etacs::app {
 namespace {
 
 constexpr std::uint16_t kEsnTicks = 9;
-constexpr std::uint8_t kUnknownDigit = 0xA8;  // an inverted question mark
 
 // The exchange's bytes.
 constexpr std::uint8_t kEsnCommand = 0x4D;
@@ -25,18 +26,33 @@ constexpr int kEsnBytes = 4;
 
 }  // namespace
 
-char EsnDecimalChar(std::uint8_t value) {
-    return value <= 9 ? static_cast<char>('0' + value) : static_cast<char>(kUnknownDigit);
-}
-
 char EsnHexDigit(std::uint8_t v) {
     if (v <= 9) return static_cast<char>('0' + v);
     if (v <= 15) return static_cast<char>('A' + v - 10);
     return '?';
 }
 
-// Stops at the first answer that does not come; the closing bytes and the
-// end of test mode are sent in every case.
+// The decimal form is the same number as the bytes: the first as three
+// digits, the other three as one of eight. Answers that are shifted by a
+// stray byte on the line, or that no telephone gives (a digit above 9),
+// describe no ESN at all.
+bool EsnFormsAgree(const std::vector<std::uint8_t>& digits,
+                   const std::array<std::uint8_t, 4>& bytes) {
+    if (digits.size() != 11) return false;
+    for (const std::uint8_t d : digits)
+        if (d > 9) return false;
+    const std::uint32_t rest = static_cast<std::uint32_t>(bytes[1]) << 16 |
+                               static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+    std::uint32_t first = 0;
+    std::uint32_t serial = 0;
+    for (std::size_t i = 0; i < 3; ++i) first = first * 10 + digits[i];
+    for (std::size_t i = 3; i < 11; ++i) serial = serial * 10 + digits[i];
+    return first == bytes[0] && serial == rest;
+}
+
+// Stops at the first answer that does not come, or that is no digit where
+// a digit is due; the closing bytes and the end of test mode are sent in
+// every case. A shifted or garbled answer is a receive error, never an ESN.
 std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex) {
     std::uint16_t error = 0;
     auto take = [&](std::uint8_t& b) {
@@ -44,31 +60,42 @@ std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex) {
         error = ui::error::kReceiveError;
         return false;
     };
-    std::uint8_t b = 0;
+    std::vector<std::uint8_t> digits;
+    auto take_digit = [&] {
+        std::uint8_t b = 0;
+        if (!take(b)) return;
+        if (b > 9) error = ui::error::kReceiveError;
+        digits.push_back(b);
+    };
+    std::array<std::uint8_t, kEsnBytes> bytes{};
     SendByte(kClearKey);
     SendByte(kEsnCommand);
     if (!WaitForByte(kEsnTicks, kEsnCommand)) error = ui::error::kReceiveError;
     if (error == 0) {
         SendByte(kArm);
         SendByte(kFirstDigit);
-        if (take(b)) decimal += EsnDecimalChar(b);
+        take_digit();
     }
     for (int i = 0; i < kFurtherDigits && error == 0; ++i) {
         SendByte(kNextDigit);
-        if (take(b)) decimal += EsnDecimalChar(b);
+        take_digit();
     }
     for (int i = 1; i <= kEsnBytes && error == 0; ++i) {
         SendByte(kByteCommand);
         SendByte(static_cast<std::uint8_t>(i + 1));
-        if (take(b)) {
-            hex += EsnHexDigit(static_cast<std::uint8_t>(b / 16));
-            hex += EsnHexDigit(static_cast<std::uint8_t>(b % 16));
-        }
+        take(bytes[static_cast<std::size_t>(i - 1)]);
     }
     SendByte(kDone);
     SendByte(kDone);
     EndTestMode();
-    return error;
+    if (error == 0 && !EsnFormsAgree(digits, bytes)) error = ui::error::kReceiveError;
+    if (error != 0) return error;
+    for (const std::uint8_t d : digits) decimal += static_cast<char>('0' + d);
+    for (const std::uint8_t b : bytes) {
+        hex += EsnHexDigit(static_cast<std::uint8_t>(b / 16));
+        hex += EsnHexDigit(static_cast<std::uint8_t>(b % 16));
+    }
+    return 0;
 }
 
 void ServiceApp::ShowEsn() {

@@ -29,6 +29,10 @@ struct Faults {
     // n >= 1: the n-th answer of the ESN exchange never comes (1 the echo of
     // the ESN command, 2-12 the decimal digits, 13-16 the bytes).
     int esn_silent_at = 0;
+    // n >= 1: these bytes come on the line just before the n-th answer of
+    // the ESN exchange (counted as for esn_silent_at), as noise would.
+    int esn_stray_at = 0;
+    std::vector<std::uint8_t> esn_stray;
     // The country records a read sends, in this order, each as the record
     // of that number (modulo four) with its number in byte 0; empty: the
     // records in use, in order. A telephone that sends them out of order,

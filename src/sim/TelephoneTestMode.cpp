@@ -196,8 +196,12 @@ void Telephone::EsnIndexByte(std::uint8_t byte, std::int64_t at_us) {
 }
 
 void Telephone::EsnAnswer(std::uint8_t byte, std::int64_t at_us) {
-    if (faults_.esn_silent_at == ++esn_answers_) return;
-    Answer({byte}, at_us);
+    const int answer = ++esn_answers_;
+    if (faults_.esn_silent_at == answer) return;
+    std::vector<std::uint8_t> bytes;
+    if (faults_.esn_stray_at == answer) bytes = faults_.esn_stray;
+    bytes.push_back(byte);
+    Answer(bytes, at_us);
 }
 
 }  // namespace etacs::sim

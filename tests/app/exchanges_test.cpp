@@ -172,14 +172,31 @@ TEST_F(ExchangeTest, TheProgressBoxesShowHowFarEachAreaHasGot) {
     EXPECT_TRUE(line->Phone().Mem().short_numbers.empty());
 }
 
-TEST(EsnCharacters, DigitsAndHalvesOfBytes) {
+TEST(EsnCharacters, HalvesOfBytes) {
     const std::string hex = "0123456789ABCDEF";
     for (std::uint8_t v = 0; v < 16; ++v) EXPECT_EQ(EsnHexDigit(v), hex[v]);
     EXPECT_EQ(EsnHexDigit(16), '?');
     EXPECT_EQ(EsnHexDigit(255), '?');
-    for (std::uint8_t v = 0; v < 10; ++v) EXPECT_EQ(EsnDecimalChar(v), '0' + v);
-    EXPECT_EQ(EsnDecimalChar(10), '\xA8');
-    EXPECT_EQ(EsnDecimalChar(255), '\xA8');
+}
+
+TEST(EsnForms, AgreeOnlyWhenTheDigitsAreTheBytesNumber) {
+    using Digits = std::vector<std::uint8_t>;
+    const std::array<std::uint8_t, 4> esn = {0x8A, 0x12, 0x3B, 0xC4};  // 138, 1194948
+    const struct {
+        const char* what;
+        Digits digits;
+        bool agree;
+    } cases[] = {
+        {"the same number", {1, 3, 8, 0, 1, 1, 9, 4, 9, 4, 8}, true},
+        {"one digit off", {1, 3, 8, 0, 1, 1, 9, 4, 9, 4, 7}, false},
+        {"shifted by one", {0, 1, 3, 8, 0, 1, 1, 9, 4, 9, 4}, false},
+        {"a digit above 9", {1, 3, 8, 0, 1, 1, 9, 4, 9, 4, 18}, false},
+        {"ten digits", {1, 3, 8, 0, 1, 1, 9, 4, 9, 4}, false},
+        {"the first byte's digits wrong", {2, 3, 8, 0, 1, 1, 9, 4, 9, 4, 8}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EsnFormsAgree(c.digits, esn), c.agree) << c.what;
+    // The largest ESN: 255 and 16777215.
+    EXPECT_TRUE(EsnFormsAgree({2, 5, 5, 1, 6, 7, 7, 7, 2, 1, 5}, {0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 }  // namespace

@@ -387,6 +387,50 @@ TEST_F(ExchangesTest, AnEsnAnswerThatDoesNotComeIsAReceiveErrorAndEndsTheExchang
     EXPECT_EQ(from_pc.back(), 0x63) << "the test mode was not left";
 }
 
+// Stray bytes on the line shift every answer after them: the ESN they
+// would make is never shown, only a receive error, and the exchange still
+// ends as after a missing answer. Noise before the echo of the command is
+// dropped by the wait for the echo, and the ESN comes as it is.
+TEST_F(ExchangesTest, StrayBytesAmongTheEsnAnswersAreAReceiveErrorNeverAnEsn) {
+    memory.esn = {0x8A, 0x12, 0x3B, 0xC4};
+    const std::vector<std::vector<std::uint8_t>> noise = {
+        {0x05},
+        {0x8A},
+        {0x01, 0x02, 0x03},
+        {0xFF},
+        {0x3B, 0x09, 0xC4, 0x00, 0x12, 0x07, 0x8A, 0x04, 0x63, 0x01}};
+    for (int answer = 1; answer <= 16; ++answer) {
+        for (const auto& bytes : noise) {
+            const std::string what = "answer " + std::to_string(answer) + ", " +
+                                     std::to_string(bytes.size()) + " stray bytes starting " +
+                                     std::to_string(bytes[0]);
+            faults = {};
+            faults.esn_stray_at = answer;
+            faults.esn_stray = bytes;
+            Start({"/c1"});
+            bool error = false, esn = false;
+            script->When("CUSTOMER DATA", [&] { AltKey('N'); });
+            script->When(answer == 1 ? "Press Any Key" : "Receive error.", [&] {
+                error = Shown("Receive error.");
+                esn = Shown("The ESN in the telephone is");
+                if (esn) {
+                    EXPECT_TRUE(Shown("Hex. : 8A123BC4")) << what;
+                }
+                Keys(" ");
+            });
+            ThenEditorAtRest([] {}, what);
+            EXPECT_EQ(RunProgram(), 0) << what;
+            EXPECT_EQ(error, answer != 1) << what;
+            EXPECT_EQ(esn, answer == 1) << what;
+            const std::uint8_t closing[] = {0x00, 0x00, 0xBD};
+            EXPECT_NE(
+                std::search(from_pc.begin(), from_pc.end(), std::begin(closing), std::end(closing)),
+                from_pc.end())
+                << what << ": the closing bytes did not go out";
+        }
+    }
+}
+
 // Each fault against each operation it can hit: the message, the image as
 // it was, both ends back at 600 baud.
 TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
