@@ -24,8 +24,8 @@ constexpr const char* kEditorFile = "TYPEQ7R2.EDT";
 using platform::chars::AsciiUpper;
 }  // namespace
 
-std::string FindDefinitionFile(const std::string& name) {
-    return platform::FindInFolders(platform::InstalledDataFolders(), name).value_or(name);
+std::optional<std::string> FindDefinitionFile(const std::string& name) {
+    return platform::FindInFolders(platform::InstalledDataFolders(), name);
 }
 
 ServiceApp::ServiceApp(serial::UartDriver& driver, ui::Display& display, ui::DialogWindows& dialogs)
@@ -37,23 +37,26 @@ bool ServiceApp::LoadDefinitions() {
     // One found but unusable is refused with the rule it breaks: a program
     // without its exit entry or its first page would leave the technician
     // no way to work or out.
-    const auto failure = [](const std::string& path, const std::string& why) {
-        std::string text = path + ": " + why;
-        if (!platform::FileReadable(path)) {
-            text += " (looked in ";
-            text += platform::FolderList(platform::InstalledDataFolders());
-            text += ')';
+    // The first folder where the name is there at all decides: a file that
+    // is there but cannot be used is reported, never passed over for a copy
+    // further on the technician did not choose.
+    const auto failure = [](const std::optional<std::string>& found, const char* name,
+                            const std::string& why) {
+        if (!found) {
+            return std::string(name) + ": " + why + " (looked in " +
+                   platform::FolderList(platform::InstalledDataFolders()) + ')';
         }
-        return text;
+        const std::string link = platform::BrokenLink(*found);
+        return *found + ": " + (link.empty() ? why : link);
     };
-    const std::string menu = FindDefinitionFile(kMenuFile);
-    if (const std::string why = LoadMenuDefinition(menu); !why.empty()) {
-        definition_failure_ = failure(menu, why);
+    const std::optional<std::string> menu = FindDefinitionFile(kMenuFile);
+    if (const std::string why = LoadMenuDefinition(menu.value_or(kMenuFile)); !why.empty()) {
+        definition_failure_ = failure(menu, kMenuFile, why);
         return false;
     }
-    const std::string edit = FindDefinitionFile(kEditorFile);
-    if (const std::string why = LoadEditorDefinition(edit); !why.empty()) {
-        definition_failure_ = failure(edit, why);
+    const std::optional<std::string> edit = FindDefinitionFile(kEditorFile);
+    if (const std::string why = LoadEditorDefinition(edit.value_or(kEditorFile)); !why.empty()) {
+        definition_failure_ = failure(edit, kEditorFile, why);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,9 +154,9 @@ char EsnHexDigit(std::uint8_t v);
 bool EsnFormsAgree(const std::vector<std::uint8_t>& digits,
                    const std::array<std::uint8_t, 4>& bytes);
 
-// Where a definition file is found: in the first of the installed data
-// folders (platform::InstalledDataFolders()) that has it. The bare name
-// when none has it, so the error names the file as asked for.
-std::string FindDefinitionFile(const std::string& name);
+// Where a definition file is: in the first of the installed data folders
+// (platform::InstalledDataFolders()) where the name is there at all, usable
+// or not. Nothing when none has it.
+std::optional<std::string> FindDefinitionFile(const std::string& name);
 
 }  // namespace etacs::app

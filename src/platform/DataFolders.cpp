@@ -1,6 +1,11 @@
 #include "platform/DataFolders.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 
@@ -54,9 +59,24 @@ std::optional<std::string> FindInFolders(const std::vector<std::string>& folders
             if (path.back() != '/') path += '/';
         }
         path += name;
-        if (FileReadable(path)) return path;
+        struct stat st {};
+        if (lstat(ResolveCaseInsensitive(path).c_str(), &st) == 0) return path;
     }
     return std::nullopt;
+}
+
+std::string BrokenLink(const std::string& path) {
+    const std::string found = ResolveCaseInsensitive(path);
+    struct stat st {};
+    if (lstat(found.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    if (stat(found.c_str(), &st) == 0) return {};
+    if (errno == ELOOP) return "a symbolic link in a loop";
+    if (errno != ENOENT) return {};
+    std::array<char, 4096> target{};
+    const ssize_t n = readlink(found.c_str(), target.data(), target.size() - 1);
+    if (n <= 0) return "a symbolic link to nothing";
+    return "a symbolic link to " + std::string(target.data(), static_cast<std::size_t>(n)) +
+           ", which does not exist";
 }
 
 std::string FolderList(const std::vector<std::string>& folders) {

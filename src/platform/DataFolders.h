@@ -26,9 +26,16 @@ std::vector<std::string> DataFolders(const std::string& program_folder,
 std::vector<std::string> InstalledDataFolders();
 
 // The path of name in the first folder where it, or its case-insensitive
-// match, can be read; name alone for ".". Nothing when no folder has it.
+// match, is there at all (also as a link that leads nowhere); name alone
+// for ".". That folder decides: a file there that cannot be read is not
+// passed over for a copy further on. Nothing when no folder has it.
 std::optional<std::string> FindInFolders(const std::vector<std::string>& folders,
                                          const std::string& name);
+
+// Why a name that is there cannot be opened, where a link is the cause:
+// "a symbolic link to T, which does not exist", "a symbolic link in a
+// loop"; empty otherwise.
+std::string BrokenLink(const std::string& path);
 
 // The folders as a message lists them: "., /usr/bin, /usr/share/x".
 std::string FolderList(const std::vector<std::string>& folders);

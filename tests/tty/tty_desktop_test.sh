@@ -149,6 +149,41 @@ run_unusable_definitions() {
     echo "ok: unusable definitions"
 }
 
+# The working folder comes first, and it decides: a menu file there that
+# cannot be used ends the run with the file and the reason, and the copy
+# beside the program is not taken instead.
+run_definitions_in_the_working_folder() {
+    local kind dir out code expected
+    for kind in dangling loop folder unreadable; do
+        # Root reads a file whatever its mode.
+        [[ $kind == unreadable && $EUID == 0 ]] && continue
+        dir="$WORK/job-$kind"
+        mkdir -p "$dir" || fail "cannot make $dir"
+        case $kind in
+        dangling)
+            ln -s nowhere.mnu "$dir/TYPEQ7R2.MNU"
+            expected="cannot load TYPEQ7R2.MNU: a symbolic link to nowhere.mnu, which does not exist" ;;
+        loop)
+            ln -s TYPEQ7R2.MNU "$dir/TYPEQ7R2.MNU"
+            expected="cannot load TYPEQ7R2.MNU: a symbolic link in a loop" ;;
+        folder)
+            mkdir "$dir/TYPEQ7R2.MNU"
+            expected="cannot load TYPEQ7R2.MNU: is a folder" ;;
+        unreadable)
+            cp "$(dirname "$BINARY")/TYPEQ7R2.MNU" "$dir/" && chmod 000 "$dir/TYPEQ7R2.MNU"
+            expected="cannot load TYPEQ7R2.MNU: access denied" ;;
+        esac
+        out=$(cd "$dir" && timeout "$TIME_LIMIT_S" env -i PATH="$PATH" TERM=xterm-256color \
+            LC_ALL=C.UTF-8 ETACS_COM1=none ETACS_COM2=none \
+            script -qec "stty rows 25 cols 80; $BINARY" /dev/null 2>&1 </dev/null)
+        code=$?
+        ((code == 1)) || fail "$kind TYPEQ7R2.MNU in the working folder: ended with $code, expected 1: $out"
+        [[ $out == *"$expected"* ]] || fail "$kind TYPEQ7R2.MNU: no \"$expected\" in: $out"
+        [[ $out != *"$SHADE"* ]] || fail "$kind TYPEQ7R2.MNU: the desktop was drawn"
+    done
+    echo "ok: definitions in the working folder"
+}
+
 run_signal() {
     local sig=$1 code=$2
     start "sig$sig" 80 25
@@ -194,4 +229,5 @@ run_unusable_terminals
 run_c_locale
 run_missing_definitions
 run_unusable_definitions
+run_definitions_in_the_working_folder
 echo "tty_desktop_test: all passed"
