@@ -3,6 +3,7 @@
 namespace etacs::platform {
 
 bool Keyboard::Push(std::uint8_t ch, std::uint8_t scan_code) {
+    ++typed_;
     if (keys_.size() >= kCapacity) return false;
     keys_.push_back({ch, scan_code});
     return true;

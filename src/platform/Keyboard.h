@@ -37,6 +37,8 @@ public:
     bool PushExtended(std::uint8_t scan_code) { return Push(0, scan_code); }
 
     bool KeyPressed() const { return pending_scan_ || !keys_.empty(); }
+    // How many keys have been typed, kept or lost to a full buffer.
+    std::uint64_t Typed() const { return typed_; }
     std::size_t Room() const { return kCapacity - keys_.size(); }
     // Pre: KeyPressed().
     std::uint8_t ReadKey();
@@ -63,6 +65,7 @@ private:
     std::uint8_t scan_after_zero_ = 0;
     bool pending_scan_ = false;
     std::uint8_t flags_ = 0;
+    std::uint64_t typed_ = 0;
 };
 
 }  // namespace etacs::platform

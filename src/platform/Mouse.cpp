@@ -47,6 +47,7 @@ void Mouse::Report(std::uint16_t column, std::uint16_t row, std::uint8_t buttons
     status_.x = CellToUnits(column, kColumns);
     status_.y = CellToUnits(row, kRows);
     status_.buttons = buttons & mouse_button::All;
+    in_use_ = true;
 }
 
 void Mouse::ReleaseAll() {

@@ -39,6 +39,12 @@ public:
     // Function 2: the counter goes down; each hide needs a show to undo.
     void HidePointer();
     bool PointerVisible() const { return present_ && counter_ == 0; }
+    // What a presenter draws: the visible pointer, but only once the mouse
+    // has been used since keys were last typed, so that a keyboard user's
+    // screen carries no stray inverted cell.
+    bool PointerDrawn() const { return PointerVisible() && in_use_; }
+    // Keys were typed: the pointer goes until the mouse is used again.
+    void KeysTyped() { in_use_ = false; }
     // Function 3. All zero when there is no mouse.
     MouseStatus Status() const;
 
@@ -57,6 +63,7 @@ private:
     static constexpr int kLowestCounter = -32768;
 
     bool present_;
+    bool in_use_ = false;
     int counter_ = -1;
     MouseStatus status_{};
 };

@@ -49,7 +49,9 @@ void Pc::AddSource(EventSource& source) {
     look_again_ = true;
 }
 
-void Pc::RemoveSource(EventSource& source) { std::erase(sources_, &source); }
+void Pc::RemoveSource(EventSource& source) {
+    std::erase(sources_, &source);
+}
 
 bool Pc::ServiceAll(std::int64_t now_us) {
     bool active = presenter_.Service(now_us);
@@ -122,8 +124,7 @@ void Pc::Entry() {
     }
     bus_.DeliverPending();
     UpdatePointer();
-    if (console_.Version() != shown_version_ && now - last_show_us_ >= kShowIntervalUs)
-        ShowNow();
+    if (console_.Version() != shown_version_ && now - last_show_us_ >= kShowIntervalUs) ShowNow();
     if (active) {
         quiet_entries_ = 0;
     } else if (++quiet_entries_ >= kQuietEntriesBeforeSleep) {
@@ -189,7 +190,11 @@ MouseStatus Pc::ReadMouse() {
 // A pointer hidden and shown again between two entries (around a screen
 // write) is never taken off the screen.
 void Pc::UpdatePointer() {
-    const PointerCell pointer{mouse_.PointerVisible(), mouse_.PointerColumn(), mouse_.PointerRow()};
+    if (keyboard_.Typed() != typed_seen_) {
+        typed_seen_ = keyboard_.Typed();
+        mouse_.KeysTyped();
+    }
+    const PointerCell pointer{mouse_.PointerDrawn(), mouse_.PointerColumn(), mouse_.PointerRow()};
     if (pointer == shown_pointer_) return;
     shown_pointer_ = pointer;
     presenter_.ShowPointer(pointer);
@@ -200,7 +205,9 @@ void Pc::Shutdown() {
     presenter_.Shutdown();
 }
 
-void Pc::Bell() { presenter_.Bell(); }
+void Pc::Bell() {
+    presenter_.Bell();
+}
 
 void Pc::ShowNow() {
     presenter_.Show(console_);

@@ -126,6 +126,7 @@ private:
     std::uint64_t shown_version_ = 0;
     std::int64_t last_show_us_ = 0;
     PointerCell shown_pointer_{};
+    std::uint64_t typed_seen_ = 0;
 };
 
 }  // namespace etacs::platform

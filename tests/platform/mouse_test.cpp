@@ -131,5 +131,36 @@ TEST(Mouse, TerminalReportsReachTheProgramAndThePresenterDrawsThePointer) {
     EXPECT_FALSE(m.presenter.Pointer().visible);
 }
 
+// A shown pointer is drawn only while the mouse is in use: not before the
+// first report, not once keys are typed, and again at the next report,
+// where the mouse is then.
+TEST(Mouse, ThePointerIsDrawnOnlyWhileTheMouseIsUsed) {
+    Machine m(true);
+    TerminalInput input(m.pc.Keys(), m.pc.Pointer());
+    m.pc.SetInputSink(&input);
+    ASSERT_TRUE(m.pc.Pointer().Reset());
+    m.pc.Pointer().ShowPointer();
+    const auto feed = [&](std::string_view bytes) {
+        m.presenter.Sink()->Feed(
+            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, m.clock.NowUs());
+        m.pc.Entry();
+    };
+    m.pc.Entry();
+    EXPECT_FALSE(m.presenter.Pointer().visible) << "drawn before the mouse was used";
+    feed("\x1b[<0;10;5M\x1b[<0;10;5m");
+    EXPECT_EQ(m.presenter.Pointer(), (PointerCell{true, 9, 4}));
+    feed("x");
+    EXPECT_FALSE(m.presenter.Pointer().visible) << "still drawn after a key";
+    // Held and dragged: the pointer follows the motion reports.
+    feed("\x1b[<0;20;7M");
+    EXPECT_EQ(m.presenter.Pointer(), (PointerCell{true, 19, 6}));
+    feed("\x1b[<32;22;8M");
+    EXPECT_EQ(m.presenter.Pointer(), (PointerCell{true, 21, 7}));
+    // A key lost to a full buffer was typed all the same.
+    for (std::size_t i = 0; i <= Keyboard::kCapacity; ++i) m.pc.Keys().Push('k');
+    m.pc.Entry();
+    EXPECT_FALSE(m.presenter.Pointer().visible);
+}
+
 }  // namespace
 }  // namespace etacs::platform
