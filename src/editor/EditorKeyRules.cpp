@@ -1,9 +1,9 @@
 // The rules on click keys. A click on a field's value reports the field's
 // click key, and the editor takes that key, clicked or typed, for "go to
-// this field" before it hands every key to the menus. So a click key must
-// be one nobody types: not a character the fields take, not a key the
-// editor moves with, not a menu shortcut, and the same on no two fields of
-// a page.
+// this field" before it hands every key to the menus. So a click key is
+// best one nobody types: a character the fields take, a key the editor
+// moves with or a menu shortcut works as that key too, which the user
+// would hardly expect. No two fields of a page may share one.
 
 #include <algorithm>
 #include <map>
@@ -43,34 +43,39 @@ KeyUse UseOf(KeyCode key) {
     return KeyUse::Free;
 }
 
-// True when the key can stand for its field.
-bool CheckKey(const RuleInput& in, std::size_t i, Diagnostics& found) {
+// Warns of a key that also does something else; the editor takes it first
+// for "go to this field" and then as the key it is.
+void CheckKey(const RuleInput& in, std::size_t i, Diagnostics& found) {
     const KeyCode key = ClickKeyOf(in.list[i]);
     const std::string has = "has click key " + DescribeKey(key);
     switch (UseOf(key)) {
     case KeyUse::Typed:
-        AddError(found, i,
-                 has +
-                     ", a character typed into the fields; typing it would move the cursor "
-                     "instead");
-        return false;
+        AddWarning(found, i,
+                   has +
+                       ", a character typed into the fields: typed on another field of the page, "
+                       "it moves the cursor here instead of going in");
+        break;
     case KeyUse::Moves:
-        AddError(found, i, has + ", a key the editor moves between fields with");
-        return false;
+        AddWarning(found, i,
+                   has +
+                       ", a key the editor moves between fields with: pressed on another field "
+                       "of the page, it moves the cursor here; here, or as a click on this value, "
+                       "it moves on as it always does");
+        break;
     case KeyUse::Menu:
-        AddError(found, i,
-                 has +
-                     ", a key of the kind the menus take as shortcuts (Alt+letter, F1 to "
-                     "F10), and the editor hands every key to the menus as well");
-        return false;
+        AddWarning(found, i,
+                   has +
+                       ", a key of the kind the menus take as shortcuts (Alt+letter, F1 to "
+                       "F10): where the menu gives it to an entry, pressing it or clicking this "
+                       "value chooses that entry");
+        break;
     case KeyUse::Pressed:
         AddWarning(found, i,
                    has + ", which a key gives: pressing it moves the cursor to this field");
-        return true;
+        break;
     case KeyUse::Free:
-        return true;
+        break;
     }
-    return true;
 }
 
 void CheckPage(const RuleInput& in, const std::vector<std::size_t>& fields, Diagnostics& found) {
@@ -85,7 +90,7 @@ void CheckPage(const RuleInput& in, const std::vector<std::size_t>& fields, Diag
                      "editor knows the field");
             continue;
         }
-        if (!CheckKey(in, i, found)) continue;
+        CheckKey(in, i, found);
         const auto [first, fresh] = seen.emplace(std::pair{key.ch, key.scan}, i);
         if (fresh) continue;
         AddError(found, i,

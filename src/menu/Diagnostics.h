@@ -3,7 +3,9 @@
 // the file, then where in it (a source line, or a record and its byte
 // offset), then the entry it is about, then what is wrong. The program's
 // loaders find it with the same rules and refuse a file for most of the
-// errors; those it copes with are errors of style.
+// errors; those it copes with are errors of style. A warning is what the
+// program works with as always but a user would hardly mean: it never stops
+// the program, and stops a compile only when that is strict.
 
 #include <cstddef>
 #include <string>

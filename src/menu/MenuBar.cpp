@@ -143,13 +143,27 @@ std::string MenuBar::CurrentItemText() const {
 }
 
 // Characters equal to the hot letter in the hot colour, the others in text.
-void MenuBar::DrawHotText(const MenuEntry& e, std::uint8_t text, std::uint8_t hot) {
+// The console moves the cursor on after a character in the text area's
+// last column: to the next row, or on the bottom row by scrolling the area.
+// A text that reaches that column gets its last character put into the
+// cell instead, so the box around it stays as it is. True when the text
+// filled its row up to the last column: there is nothing left to clear.
+bool MenuBar::DrawHotText(const MenuEntry& e, std::uint8_t text, std::uint8_t hot) {
+    const int last = screen_.TextArea().right;
+    bool full = false;
     for (char c : e.Text) {
         const auto ch = static_cast<std::uint8_t>(c);
         screen_.TextColor(MenuColors[ch == e.HotLetter ? hot : text]);
-        screen_.Write(ch);
+        if (screen_.CursorColumn() < last) {
+            screen_.Write(ch);
+            continue;
+        }
+        screen_.PutCell(screen_.CursorColumn(), screen_.CursorRow(), {ch, screen_.TextAttr()});
+        full = true;
+        break;
     }
     screen_.TextColor(MenuColors[text]);
+    return full;
 }
 
 void MenuBar::DrawTitle(const MenuEntry& e) {
@@ -161,28 +175,23 @@ void MenuBar::DrawTitle(const MenuEntry& e) {
 
 void MenuBar::DrawSelectedTitle(const MenuEntry& e) {
     screen_.GotoXY(e.Column, e.Row);
-    screen_.TextColor(MenuColors[colour::kTitleText]);
     screen_.TextBackground(MenuColors[colour::kTitleBack]);
-    screen_.Write(e.Text);
+    DrawHotText(e, colour::kTitleText, colour::kTitleText);
     screen_.TextColor(MenuColors[colour::kBarText]);
     screen_.TextBackground(MenuColors[colour::kBarBack]);
 }
 
 void MenuBar::DrawItem(const MenuEntry& e) {
     screen_.GotoXY(e.Column, e.Row);
-    screen_.TextColor(MenuColors[colour::kBoxText]);
     screen_.TextBackground(MenuColors[colour::kBoxBack]);
-    DrawHotText(e, colour::kBoxText, colour::kBoxHot);
-    screen_.ClrEol();
+    if (!DrawHotText(e, colour::kBoxText, colour::kBoxHot)) screen_.ClrEol();
 }
 
 void MenuBar::DrawSelectedItem(const MenuEntry& e) {
     screen_.GotoXY(e.Column, e.Row);
-    screen_.TextColor(MenuColors[colour::kItemText]);
     screen_.TextBackground(MenuColors[colour::kItemBack]);
-    screen_.Write(e.Text);
     // The highlight reaches the box's right edge.
-    screen_.ClrEol();
+    if (!DrawHotText(e, colour::kItemText, colour::kItemText)) screen_.ClrEol();
     screen_.TextColor(MenuColors[colour::kBoxText]);
     screen_.TextBackground(MenuColors[colour::kBoxBack]);
 }

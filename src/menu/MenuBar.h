@@ -116,7 +116,7 @@ protected:
 private:
     void TakeRecord(const MenuRecord& r);
     void TakeRememberedPosition();
-    void DrawHotText(const MenuEntry& e, std::uint8_t text, std::uint8_t hot);
+    bool DrawHotText(const MenuEntry& e, std::uint8_t text, std::uint8_t hot);
     bool MatchEntry(MenuEntry& e, std::uint16_t titles, std::uint8_t& ch, std::uint8_t& scan,
                     bool bar_mode);
     void Navigate(std::uint8_t& ch, std::uint8_t scan, bool& handled);

@@ -18,13 +18,50 @@ std::string Letter(std::uint8_t ch) {
     return TomlString(std::string(1, static_cast<char>(ch)));
 }
 
+// A click on an entry without a key of its own reports no key at all
+// (character 0, scan 0), which the menus take, as any key, for the first
+// shown entry in list order it matches: one without a shortcut, or, in the
+// menu whose box is open, one without a hot letter.
+std::size_t FirstTakingNoKey(const RuleInput& in, const MenuGroup* open) {
+    for (std::size_t i = 0; i < in.list.size(); ++i) {
+        const menu::MenuRecord& r = in.list[i];
+        if (!IsShownEntry(r)) continue;
+        if (KeyCode{r.hot_key_char, r.hot_key_scan} == kNoKey) return i;
+        const bool in_open =
+            open && (open->title == i ||
+                     std::find(open->items.begin(), open->items.end(), i) != open->items.end());
+        if (in_open && r.hot_letter == 0) return i;
+    }
+    return kNoEntry;
+}
+
+std::string TakenBy(const RuleInput& in, std::size_t i, std::size_t taker) {
+    return taker == i ? "this one" : in.names[taker];
+}
+
+void WarnNoHotLetter(const RuleInput& in, const MenuGroup& group, std::size_t i,
+                     Diagnostics& found) {
+    AddWarning(found, i,
+               "has no hot letter, so no letter chooses it, and a click on it reports no key, "
+               "which chooses the first shown entry without a shortcut or, in its menu, without "
+               "a hot letter: " +
+                   TakenBy(in, i, FirstTakingNoKey(in, &group)));
+}
+
+void WarnNoShortcut(const RuleInput& in, std::size_t i, Diagnostics& found) {
+    AddWarning(found, i,
+               "has no shortcut, so a click on it reports no key, which the menus take for the "
+               "shortcut of the first shown entry without one: " +
+                   TakenBy(in, i, FirstTakingNoKey(in, nullptr)));
+}
+
 // Checks one hot letter; true when it can select its entry.
-bool CheckHotLetter(const RuleInput& in, std::size_t i, Diagnostics& found) {
+bool CheckHotLetter(const RuleInput& in, const MenuGroup& group, std::size_t i,
+                    Diagnostics& found) {
     const menu::MenuRecord& r = in.list[i];
     const std::uint8_t h = r.hot_letter;
     if (h == 0) {
-        // A click on an item reports its hot letter, so an item needs one.
-        if (r.IsItem()) AddError(found, i, "has no hot letter; a click on an item reports it");
+        if (r.IsItem()) WarnNoHotLetter(in, group, i, found);
         return false;
     }
     if (h <= ' ' || h == 0x7F) {
@@ -53,9 +90,9 @@ void CheckUnique(const RuleInput& in, const std::vector<std::size_t>& scope, Dia
     for (std::size_t i : scope) {
         const auto [first, fresh] = seen.emplace(in.list[i].hot_letter, i);
         if (fresh) continue;
-        AddError(found, i,
-                 "has hot letter " + Letter(in.list[i].hot_letter) + ", as has " +
-                     in.names[first->second] + ", which takes the key first");
+        AddWarning(found, i,
+                   "has hot letter " + Letter(in.list[i].hot_letter) + ", as has " +
+                       in.names[first->second] + ", which takes the key first");
     }
 }
 
@@ -99,12 +136,12 @@ void CheckHotLetters(const RuleInput& in, Diagnostics& found) {
         std::vector<std::size_t> scope;
         // The menu's own title is matched before its items while its box is open.
         if (group.title != kNoEntry && IsShownEntry(in.list[group.title]) &&
-            CheckHotLetter(in, group.title, found)) {
+            CheckHotLetter(in, group, group.title, found)) {
             titles.push_back(group.title);
             scope.push_back(group.title);
         }
         for (std::size_t i : group.items) {
-            if (IsShownItem(in.list[i]) && CheckHotLetter(in, i, found)) scope.push_back(i);
+            if (IsShownItem(in.list[i]) && CheckHotLetter(in, group, i, found)) scope.push_back(i);
         }
         CheckUnique(in, scope, found);
     }
@@ -119,8 +156,7 @@ void CheckShortcuts(const RuleInput& in, Diagnostics& found) {
         if (!IsShownEntry(r)) continue;
         const KeyCode key{r.hot_key_char, r.hot_key_scan};
         if (key == kNoKey) {
-            if (r.IsTitle())
-                AddError(found, i, "has no shortcut; a click on a title acts as its shortcut");
+            if (r.IsTitle()) WarnNoShortcut(in, i, found);
             continue;
         }
         if (std::find(std::begin(kMenuKeys), std::end(kMenuKeys), key) != std::end(kMenuKeys)) {

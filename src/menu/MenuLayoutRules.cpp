@@ -48,11 +48,9 @@ void CheckTitle(const RuleInput& in, const MenuGroup& group, Diagnostics& found)
     }
 }
 
-// The console moves the cursor on after a character in an area's last
-// column, to the next row or, on the bottom row, by scrolling the area.
-// An item's drawing ends with clearing to the end of its row, so an item
-// reaching the last interior column would wipe the row below or scroll
-// the whole box: it must end one column short of it.
+// An item's text ends inside its box. One that reaches the last interior
+// column leaves no blank before the frame; the menu draws that column
+// without moving the cursor on, so the box neither wraps nor scrolls.
 void CheckItems(const RuleInput& in, const MenuGroup& group, Diagnostics& found) {
     const int width = InteriorWidth(in.list[group.title]);
     for (std::size_t i : group.items) {
@@ -63,13 +61,13 @@ void CheckItems(const RuleInput& in, const MenuGroup& group, Diagnostics& found)
             continue;
         }
         const int end = item.column + TextWidth(item) - 1;
-        if (end > width - 1) {
-            AddError(found, i,
-                     "ends at column " + std::to_string(end) + " of its box; the box is " +
-                         std::to_string(width) + " columns wide and an item must end by column " +
-                         std::to_string(width - 1) +
-                         ", as a character in the last one makes the box scroll or wipes the row "
-                         "below");
+        const std::string ends = "ends at column " + std::to_string(end) +
+                                 " of its box; the box is " + std::to_string(width) +
+                                 " columns wide";
+        if (end > width) {
+            AddError(found, i, ends);
+        } else if (end == width) {
+            AddWarning(found, i, ends + ", so no blank stands between its text and the frame");
         }
     }
 }

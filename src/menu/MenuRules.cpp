@@ -17,19 +17,36 @@ namespace {
 
 constexpr std::size_t kMaxMenus = 255;  // the menu number is one byte
 
+// The program numbers the shown items 1, 2, 3 ... from the top whenever it
+// draws their menu, so a position byte counts only before that: an item's
+// shortcut pressed in the menu bar chooses the first shown item of its
+// menu at the position the file gives it.
+void CheckPosition(const RuleInput& in, std::size_t i, unsigned expected,
+                   std::map<std::uint8_t, std::size_t>& positions, Diagnostics& found) {
+    const std::uint8_t position = in.list[i].position;
+    const std::string at = "is at position " + std::to_string(position);
+    const auto [first, fresh] = positions.emplace(position, i);
+    if (!fresh) {
+        AddWarning(found, i,
+                   at + ", as is " + in.names[first->second] +
+                       "; until the program first draws the menu, this item's shortcut in the "
+                       "menu bar chooses that one");
+    } else if (position != expected) {
+        AddWarning(found, i,
+                   at + "; the program draws it at " + std::to_string(expected) +
+                       ", numbering the shown items of a menu 1, 2, 3 ... from the top when it "
+                       "draws the menu");
+    }
+}
+
 void CheckItems(const RuleInput& in, const MenuGroup& group, Diagnostics& found) {
     unsigned expected = 1;
     std::map<std::uint16_t, std::size_t> numbers;
+    std::map<std::uint8_t, std::size_t> positions;
     for (std::size_t i : group.items) {
         const menu::MenuRecord& item = in.list[i];
         if (!IsShownItem(item)) continue;
-        if (item.position != expected) {
-            AddError(found, i,
-                     "is at position " + std::to_string(item.position) +
-                         "; the shown items of a menu are at 1, 2, 3 ... from the top, so this "
-                         "one belongs at " +
-                         std::to_string(expected));
-        }
+        CheckPosition(in, i, expected, positions, found);
         ++expected;
         if (item.number == 0) {
             AddError(found, i, "has item number 0, which the program takes for no item at all");

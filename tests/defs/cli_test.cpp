@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "CliFixture.h"
+#include "DefsTestSupport.h"
 
 namespace etacs::defs {
 namespace {
@@ -154,6 +155,8 @@ TEST_F(DefsCli, WrongCommandLinesAreUsageErrors) {
         {"compile", "a.toml", "-o"},
         {"compile", "a.toml", "-o", "A.MNU", "-o", "B.MNU"},
         {"decompile", "A.MNU", "--unchecked"},
+        {"decompile", "A.MNU", "--strict"},
+        {"compile", "a.toml", "--strict", "--unchecked"},
         {"compile", "a.toml", "--fast"},
         {"compile", "a.toml", "-o", "b.toml"},
         {"decompile", "A.MNU", "-o", "B.mnu"},
@@ -167,6 +170,79 @@ TEST_F(DefsCli, WrongCommandLinesAreUsageErrors) {
     for (const char* version : {"-V", "--version"}) {
         EXPECT_EQ(Run({version}), 0);
         EXPECT_EQ(out_.str().rfind("etacs-defs ", 0), 0u) << out_.str();
+    }
+}
+
+// The line of messages that says what; empty when none does.
+std::string LineSaying(const std::string& messages, const std::string& what) {
+    const std::size_t at = messages.find(what);
+    if (at == std::string::npos) return "";
+    const std::size_t begin = messages.rfind('\n', at);
+    const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+    return messages.substr(from, messages.find('\n', at) - from);
+}
+
+// What the program loads and works with, but is hardly meant, in a shipped
+// source that otherwise draws no warning: a compile names the entry in a
+// warning and writes the file; a strict one takes the warning for an error
+// and writes nothing.
+TEST_F(DefsCli, StrictRefusesWhatOnlyDrawsAWarning) {
+    const struct {
+        const char* shipped;
+        std::string from;
+        std::string to;
+        const char* output_name;
+        std::string what;
+    } cases[] = {
+        {ETACS_MENU_SOURCE, "shortcut = \"Alt+P\"", "shortcut = \"none\"", "OUT.MNU",
+         "menu 5 (\"Port/Test\"): has no shortcut, so a click on it reports no key"},
+        {ETACS_EDITOR_SOURCE, "  row = 1\n", "  row = 1\n  click_key = \"Tab\"\n", "OUT.EDT",
+         "page 1 field 1 (\"Country 1 on (A)\"): has click key \"Tab\", a key the editor moves "
+         "between fields with"},
+    };
+    for (const auto& c : cases) {
+        std::string text = test::ReadText(c.shipped);
+        ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        Write("source.toml", text);
+        const std::string source = Path("source.toml");
+        EXPECT_EQ(Run({"compile", source, "-o", Path(c.output_name)}), 0) << err_.str();
+        const std::string warned = LineSaying(err_.str(), c.what);
+        EXPECT_EQ(warned.rfind(source + ":", 0), 0u) << err_.str();
+        EXPECT_NE(warned.find(": warning: " + c.what), std::string::npos) << err_.str();
+        EXPECT_TRUE(fs::exists(Path(c.output_name)));
+        fs::remove(Path(c.output_name));
+
+        EXPECT_EQ(Run({"compile", "--strict", source, "-o", Path(c.output_name)}), 1);
+        const std::string refused = LineSaying(err_.str(), c.what);
+        EXPECT_EQ(refused, std::string(warned).erase(warned.find("warning: "), 9)) << err_.str();
+        EXPECT_EQ(err_.str(), refused + "\n");
+        EXPECT_FALSE(fs::exists(Path(c.output_name)));
+    }
+}
+
+// A source that asks to skip the rules cannot promise to draw no warning.
+TEST_F(DefsCli, StrictChecksTheRulesOfAnUncheckedSource) {
+    Write("menu.toml", "unchecked = true\n" + std::string(kInfoMenu));
+    EXPECT_EQ(Run({"compile", Path("menu.toml")}), 0) << err_.str();
+    EXPECT_EQ(Run({"compile", Path("menu.toml"), "--strict"}), 1);
+    EXPECT_NE(err_.str().find(Path("menu.toml") +
+                              ": there is no menu 2; the program has it for the telephone"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(DefsCli, TheShippedSourcesCompileStrictly) {
+    const std::vector<std::vector<std::string_view>> commands = {
+        {"compile", "--strict", ETACS_MENU_SOURCE},
+        {"compile", "--strict", ETACS_EDITOR_SOURCE},
+        {"compile", "--strict", ETACS_CONFIGURATION_SOURCE, "--editor", ETACS_EDITOR_FILE},
+    };
+    for (const auto& args : commands) {
+        EXPECT_EQ(Run(args), 0) << args[2];
+        EXPECT_EQ(err_.str(), "") << args[2];
+        EXPECT_NE(out_.str(), "") << args[2];
     }
 }
 

@@ -87,11 +87,6 @@ const Broken kBroken[] = {
     {kBeepRow, "  row = 2\n  number = 1\n", kBeep, "as has page 1 field 1 (\"Lock code\")", true},
     {kBeepRow, "  row = 2\n  click_key = [0, 177]\n", kBeep,
      "click key [0, 177], as has page 1 field 1", true},
-    {kBeepRow, "  row = 2\n  click_key = \"k\"\n", kBeep, "a character typed into the fields",
-     true},
-    {kBeepRow, "  row = 2\n  click_key = \"Tab\"\n", kBeep, "the editor moves between fields with",
-     true},
-    {kBeepRow, "  row = 2\n  click_key = \"F5\"\n", kBeep, "the menus take as shortcuts", true},
     {kBeepRow, "  row = 2\n  click_key = \"none\"\n", kBeep, "has no click key", true},
     {"kind = \"HexWord\"", "kind = \"HexByte\"\n  length = 3", "page 2 field 1 (\"System ID\")",
      "is a HexByte of length 3", true},
@@ -178,6 +173,18 @@ TEST(DefsEditorRules, DoubtfulButWorkingFieldsAreWarnings) {
     } cases[] = {
         {kBeepRow, "  row = 2\n  click_key = \"Ctrl+A\"\n",
          "page 1 field 2 (\"Key beep\"): has click key \"Ctrl+A\", which a key gives"},
+        {kBeepRow, "  row = 2\n  click_key = \"k\"\n",
+         "editor.toml:14: warning: page 1 field 2 (\"Key beep\"): has click key \"k\", a "
+         "character typed into the fields: typed on another field of the page, it moves the "
+         "cursor here instead of going in"},
+        {kBeepRow, "  row = 2\n  click_key = \"Tab\"\n",
+         "page 1 field 2 (\"Key beep\"): has click key \"Tab\", a key the editor moves between "
+         "fields with: pressed on another field of the page, it moves the cursor here; here, or "
+         "as a click on this value, it moves on as it always does"},
+        {kBeepRow, "  row = 2\n  click_key = \"F5\"\n",
+         "page 1 field 2 (\"Key beep\"): has click key \"F5\", a key of the kind the menus take "
+         "as shortcuts (Alt+letter, F1 to F10): where the menu gives it to an entry, pressing it "
+         "or clicking this value chooses that entry"},
         {"address = 0x2E5E", "address = 0x2E55",
          "page 1 field 2 (\"Key beep\"): covers 0x2E55, as does page 1 field 1"},
         {"number = 2\narea = \"country 1\"\n\n  [[page.field]]\n  label = \"System ID\"\n  kind = "

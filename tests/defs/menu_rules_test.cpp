@@ -86,18 +86,15 @@ const Broken kBroken[] = {
     {"column = 10", "column = 5", "menu 2 (\"Telephone\")", "overlaps menu 1 (\"Info\")", true},
     {"column = 3", "column = 1", "menu 1 (\"Info\")", "starts at column 1", true},
     {"column = 10", "column = 10\nrow = 23", "menu 2", "reaches row 28", true},
-    {"\"Save data file\"", "\"Save data file today\"", "menu 2 item 2", "ends at column 20", true},
     {"column = 10", "column = 70", "menu 2 item 2", "the box is 10 columns wide", true},
+    {"\"Save data file\"", "\"Save data file today\"\n  column = 2", "menu 2 item 2",
+     "ends at column 21 of its box; the box is 20 columns wide", true},
     {"column = 10", "column = 10\nhidden = true", "menu 2", "is hidden", true},
     {"number = 10", "number = 10\n  hidden = true", "menu.toml:13: menu 2 (\"Telephone\")",
      "has no shown item 10, with which the program would end the program", true},
-    {"shortcut = \"Alt+T\"", "shortcut = \"none\"", "menu 2", "no shortcut", true},
     {"shortcut = \"F3\"", "shortcut = \"Enter\"", "menu 2 item 2", "the menu itself moves with",
      true},
     {"shortcut = \"F3\"", "shortcut = \"r\"", "menu 2 item 2", "hot letter of menu 2 item 1", true},
-    {"hot_letter = \"S\"", "hot_letter = \"R\"", "menu 2 item 2", "as has menu 2 item 1", true},
-    {"hot_letter = \"S\"", "hot_letter = \"T\"", "menu 2 item 2", "as has menu 2 (", true},
-    {"hot_letter = \"S\"\n", "", "menu 2 item 2", "no hot letter", true},
     {"number = 2", "number = 2\n  kind = 7", "menu 2 item 2", "has kind 7", true},
     {"\"Save data file\"", "\"Save\\u0007\"", "menu 2 item 2", "the bell", true},
     {"number = 2", "number = 2\n  raw_length = 25", "menu 2 item 2", "text length of 25", true},
@@ -165,12 +162,57 @@ TEST(DefsRules, ATextLengthPastTwentyIsAnErrorOfStyle) {
     EXPECT_FALSE(std::any_of(t.found.begin(), t.found.end(), ProgramRefuses));
 }
 
+// The items of menu 2 from the second on, for changes to them together.
+constexpr const char* kSaveAndQuit = R"(  number = 2
+  text = "Save data file"
+  hot_letter = "S"
+  shortcut = "F3"
+
+  [[menu.item]]
+  number = 10
+)";
+
 TEST(DefsRules, DoubtfulButWorkingEntriesAreWarnings) {
+    const std::string save = "menu 2 item 2 (\"Save data file\"): ";
+    const std::string quit = "menu 2 item 3 (\"Quit program\"): ";
+    // Save data file hidden: Quit program follows it at the position the
+    // file gives.
+    const std::string hidden_save =
+        "  number = 2\n  hidden = true" + std::string(kSaveAndQuit).substr(12);
     const struct {
-        const char* from;
-        const char* to;
-        const char* what;
+        std::string from;
+        std::string to;
+        std::string what;
     } cases[] = {
+        {kSaveAndQuit, hidden_save + "  position = 3\n",
+         "menu.toml:32: warning: " + quit +
+             "is at position 3; the program draws it at 2, numbering the shown items"},
+        {kSaveAndQuit, std::string(kSaveAndQuit) + "  position = 2\n",
+         "warning: " + quit +
+             "is at position 2, as is menu 2 item 2 (\"Save data file\"); until the program "
+             "first draws the menu, this item's shortcut in the menu bar chooses that one"},
+        {"hot_letter = \"S\"", "hot_letter = \"R\"",
+         save + "has hot letter \"R\", as has menu 2 item 1 (\"Read telephone\"), which takes the "
+                "key first"},
+        {"hot_letter = \"S\"", "hot_letter = \"T\"",
+         save + "has hot letter \"T\", as has menu 2 (\"Telephone\"), which takes the key first"},
+        {"hot_letter = \"T\"", "hot_letter = \"I\"",
+         "menu 2 (\"Telephone\"): has hot letter \"I\", as has menu 1 (\"Info\")"},
+        {"hot_letter = \"S\"\n", "",
+         save + "has no hot letter, so no letter chooses it, and a click on it reports no key, "
+                "which chooses the first shown entry without a shortcut or, in its menu, "
+                "without a hot letter: this one"},
+        {"shortcut = \"F2\"\n\n  [[menu.item]]\n  number = 2\n  text = \"Save data file\"\n  "
+         "hot_letter = \"S\"\n",
+         "\n  [[menu.item]]\n  number = 2\n  text = \"Save data file\"\n",
+         "without a hot letter: menu 2 item 1 (\"Read telephone\")"},
+        {"shortcut = \"Alt+T\"", "shortcut = \"none\"",
+         "menu.toml:13: warning: menu 2 (\"Telephone\"): has no shortcut, so a click on it "
+         "reports no key, which the menus take for the shortcut of the first shown entry "
+         "without one: this one"},
+        {"\"Save data file\"", "\"Save data file today\"",
+         "menu 2 item 2 (\"Save data file today\"): ends at column 20 of its box; the box is 20 "
+         "columns wide, so no blank stands"},
         {"hot_letter = \"A\"", "hot_letter = \"B\"",
          "menu 1 item 1 (\"About\"): has hot letter "
          "\"B\", which its text does not hold"},
@@ -187,6 +229,7 @@ TEST(DefsRules, DoubtfulButWorkingEntriesAreWarnings) {
         EXPECT_NE(test::Messages(t, Severity::Warning).find(c.what), std::string::npos)
             << c.to << "\n"
             << test::Messages(t, Severity::Warning);
+        EXPECT_FALSE(t.output.empty()) << c.to;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Keyboard.h"
 
@@ -138,6 +140,22 @@ void E2eTest::Key(std::uint8_t ch, std::uint8_t scan) {
 }
 void E2eTest::AltKey(char letter) {
     pc->Keys().PushExtended(AltScan(letter));
+}
+void E2eTest::Press(int column, int row) {
+    pc->Pointer().Report(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), 1);
+}
+void E2eTest::Release() {
+    pc->Pointer().ReleaseAll();
+}
+
+std::vector<std::uint8_t> E2eTest::ShippedFile(const char* name) {
+    std::ifstream in(std::filesystem::path(ETACS_BUILD_DIR) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void E2eTest::PutInWork(const char* name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream(work_ / name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
 }  // namespace etacs::e2e

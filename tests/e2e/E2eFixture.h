@@ -79,6 +79,9 @@ protected:
     void Keys(const std::string& text);
     void Key(std::uint8_t ch, std::uint8_t scan = 0);
     void AltKey(char letter);
+    // A mouse button held at a screen cell (1-based) until Release.
+    void Press(int column, int row);
+    void Release();
     // The step that lets the changes go when the exit entry asks.
     void ThenDiscardChanges() {
         script->When("Data not saved!", [this] { Keys("y"); });
@@ -86,14 +89,18 @@ protected:
     // The working folder of the run: the definition files and the shipped
     // configuration are there at the start.
     const std::filesystem::path& Work() const { return work_; }
+    // A file the build ships, and one put into the working folder in place
+    // of the one there.
+    static std::vector<std::uint8_t> ShippedFile(const char* name);
+    void PutInWork(const char* name, const std::vector<std::uint8_t>& bytes) const;
 
     std::map<std::string, std::string> env{{"ETACS_COM1", "sim"}, {"ETACS_COM2", "none"}};
     // The simulated telephone a run starts with, and what became of it.
     sim::Memory memory = sim::DefaultMemory();
     sim::Faults faults;
-    sim::SimLine* com1 = nullptr;       // while the program runs
-    sim::Memory memory_after;           // when the run has ended
-    std::vector<std::uint8_t> from_pc;  // every byte the telephone heard
+    sim::SimLine* com1 = nullptr;          // while the program runs
+    sim::Memory memory_after;              // when the run has ended
+    std::vector<std::uint8_t> from_pc;     // every byte the telephone heard
     std::vector<std::int64_t> from_pc_us;  // and when each had come
     platform::VirtualClock clock{9LL * 3600 * 1'000'000};
     platform::HeadlessPresenter presenter;

@@ -1,15 +1,18 @@
 // The program's load of an editor file: what it cannot work with is
 // refused, with the rule in words, and nothing of it is loaded; what it
-// copes with loads although a compile would refuse it.
+// works with loads, although a compile warns of it or refuses it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "EditorFixture.h"
 #include "editor/EditorList.h"
 #include "editor/EditorRules.h"
+#include "menu/KeyCode.h"
+#include "platform/Keyboard.h"
 
 namespace etacs::editor::testing {
 namespace {
@@ -62,14 +65,6 @@ TEST_F(EditorDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
          "page 1 field 1 (\"Name\") makes the page 78 columns wide (column 70, a label of 4 and 4 "
          "positions); at most 74, which keeps the window, 4 columns wider, clear of the screen's "
          "last column"},
-        {"a click key that is typed",
-         With(good, 1,
-              [](EditorRecord& r) {
-                  r.hot_key_char = 'A';
-                  r.hot_key_scan = 0;
-              }),
-         "page 1 field 2 (\"Hex\") has click key \"A\", a character typed into the fields; typing "
-         "it would move the cursor instead"},
         {"a line feed in a label", With(good, 3, [](EditorRecord& r) { r.label_bytes[1] = '\n'; }),
          "page 1 field 4 (\"Y\\u000As\") has byte 10 in its label, which the screen takes for a "
          "line feed instead of showing it"},
@@ -89,6 +84,30 @@ TEST_F(EditorDefinitionTest, AHugeFileIsRefusedForItsSize) {
     EXPECT_EQ(editor->LoadEditorDefinition(edit_path),
               "is too large for a definition file (16777216 bytes)");
     EXPECT_TRUE(editor->Fields.empty());
+}
+
+// A click key that is also a key with a use of its own: the editor takes
+// it for the field and then for what it is, and a compile warns of it.
+TEST_F(EditorDefinitionTest, AClickKeyThatOtherwiseActsLoads) {
+    using defs::KeyCode;
+    const KeyCode keys[] = {{'A', 0}, {9, 0}, {0, platform::scan::Up}, {0, platform::scan::F1}};
+    for (const KeyCode key : keys) {
+        std::vector<EditorRecord> list = SamplePage();
+        list[1].hot_key_char = key.ch;
+        list[1].hot_key_scan = key.scan;
+        const defs::Diagnostics found = defs::CheckEditorRules({list, defs::PagesOfList(list)});
+        EXPECT_FALSE(defs::HasErrors(found)) << defs::DescribeKey(key);
+        EXPECT_EQ(std::count_if(found.begin(), found.end(),
+                                [](const defs::Diagnostic& d) {
+                                    return d.entry == 1 && d.severity == defs::Severity::Warning;
+                                }),
+                  1)
+            << defs::DescribeKey(key);
+        editor = std::make_unique<FieldEditor>(driver, display);
+        WriteEditor(list);
+        EXPECT_EQ(editor->LoadEditorDefinition(edit_path), "") << defs::DescribeKey(key);
+        EXPECT_EQ(editor->Fields.size(), list.size());
+    }
 }
 
 TEST_F(EditorDefinitionTest, ErrorsOfStyleTheProgramCopesWithDoNotStopIt) {

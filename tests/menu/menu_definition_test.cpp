@@ -1,10 +1,11 @@
 // The program's load of a menu file: what it cannot work with is refused,
 // with the rule or the reason in words, and nothing of it is loaded; what
-// it copes with loads although a compile would refuse it.
+// it works with loads, although a compile warns of it or refuses it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -108,14 +109,6 @@ TEST_F(MenuDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
              t.WriteList(list);
          },
          "menu 2 (\"Telephone\") ends at column 83, past the screen's 80 (and 2 more)"},
-        {"two items with one hot letter",
-         [&](auto& t) {
-             std::vector<MenuRecord> list = good;
-             list[4].hot_letter = 'R';
-             t.WriteList(list);
-         },
-         "menu 2 item 2 (\"Quit program\") has hot letter \"R\", as has menu 2 item 1 (\"Read "
-         "telephone\"), which takes the key first"},
         {"a record cut short",
          [&](auto& t) {
              t.WriteList(good);
@@ -147,6 +140,37 @@ TEST_F(MenuDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
         EXPECT_TRUE(menu->Entries.empty()) << c.what;
         EXPECT_EQ(menu->TitleCount, 0) << c.what;
         EXPECT_EQ(Screen(), desktop) << c.what;
+    }
+}
+
+// What the menus work with as they always do, though a compile warns of it.
+TEST_F(MenuDefinitionTest, WhatIsOddButWorkableLoads) {
+    const struct {
+        const char* what;
+        void (*change)(std::vector<MenuRecord>&);
+    } cases[] = {
+        {"two items with one hot letter", [](auto& list) { list[4].hot_letter = 'R'; }},
+        {"two titles with one hot letter", [](auto& list) { list[5].hot_letter = 'T'; }},
+        {"an item without a hot letter", [](auto& list) { list[3].hot_letter = 0; }},
+        {"a title without a shortcut", [](auto& list) { list[2].hot_key_scan = 0; }},
+        {"a hidden item whose follower keeps its position",
+         [](auto& list) {
+             list.insert(list.begin() + 4, Item(2, "Spare", 'S', 0, 0));
+             list[5].position = 3;  // "Quit program", at 2 once the menu is drawn
+         }},
+        {"an item that fills its box", [](auto& list) { list[3].SetText("Read telephone    F2"); }},
+    };
+    for (const auto& c : cases) {
+        std::vector<MenuRecord> list = GoodMenu();
+        c.change(list);
+        const defs::Diagnostics found = defs::CheckMenuRules(list);
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const defs::Diagnostic& d) {
+            return d.severity == defs::Severity::Warning;
+        })) << c.what;
+        menu = std::make_unique<MenuBar>(driver, display);
+        WriteList(list);
+        EXPECT_EQ(menu->LoadMenuDefinition(file), "") << c.what;
+        EXPECT_EQ(menu->Entries.size(), list.size()) << c.what;
     }
 }
 

@@ -26,6 +26,7 @@ struct Command {
     std::optional<std::string> output;  // nothing or "-": standard output
     std::optional<std::string> editor;  // for a data file; nothing: the program's own
     bool unchecked = false;
+    bool strict = false;
 };
 
 struct ParsedCommand {
@@ -124,8 +125,12 @@ int Compile(const Command& c, std::ostream& out, std::ostream& err) {
     if (!kind) kind = &claimed;
     std::optional<EditorFields> editor;
     if (!LoadEditorFor(*kind, c, editor, err)) return kFailed;
-    return Deliver(c, kind->compile(text, CompileOptions{c.unchecked, editor ? &*editor : nullptr}),
-                   out, err);
+    Translation t =
+        kind->compile(text, CompileOptions{c.unchecked, editor ? &*editor : nullptr, c.strict});
+    // What the program loads but is hardly meant stops a strict compile.
+    if (c.strict)
+        for (Diagnostic& d : t.found) d.severity = Severity::Error;
+    return Deliver(c, t, out, err);
 }
 
 int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
@@ -159,7 +164,7 @@ int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
 const char* UsageText() {
     return R"(etacs-defs: the service program's definition files from readable sources, and back.
 
-  etacs-defs compile SOURCE [-o FILE] [--unchecked] [--editor EDITOR]
+  etacs-defs compile SOURCE [-o FILE] [--unchecked | --strict] [--editor EDITOR]
   etacs-defs decompile FILE [-o SOURCE] [--editor EDITOR]
   etacs-defs -h | --help
   etacs-defs -V | --version
@@ -167,7 +172,8 @@ const char* UsageText() {
 compile     reads a TOML source and writes the binary file. Every rule the
             program relies on is checked first; each broken one is reported
             as FILE:LINE: ENTRY: WHAT, and then nothing is written. Warnings
-            point at what the program copes with but is hardly meant.
+            point at what the program loads and works with as it always
+            does, but is hardly meant; they do not stop a compile.
 decompile   reads a binary file and writes a source that compiles back to
             the same bytes, whatever the file holds. A file that breaks rules
             gives a source that says "unchecked = true" and lists the broken
@@ -180,6 +186,9 @@ decompile   reads a binary file and writes a source that compiles back to
   --unchecked
             compile without checking the rules, as "unchecked = true" in the
             source does. Every value must still fit its field.
+  --strict  compile only a source that draws no warning: each warning is
+            an error then, and the rules are checked also where the source
+            says "unchecked = true".
   --editor EDITOR, --editor=EDITOR
             the editor definition whose fields a data file's source names;
             without it, TYPEQ7R2.EDT as the program finds it: in the current
@@ -233,6 +242,8 @@ ParsedCommand ParseCommand(std::span<const std::string_view> args) {
                 return {std::nullopt, error};
         } else if (arg == "--unchecked") {
             c.unchecked = true;
+        } else if (arg == "--strict") {
+            c.strict = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return {std::nullopt, "unknown switch " + std::string(arg)};
         } else {
@@ -248,7 +259,11 @@ ParsedCommand ParseCommand(std::span<const std::string_view> args) {
         return {std::nullopt, "unknown command " + std::string(words[0])};
     }
     if (words.size() != 2) return {std::nullopt, std::string(words[0]) + " takes one input file"};
-    if (c.unchecked && c.verb != Verb::Compile) return {std::nullopt, "--unchecked is for compile"};
+    if ((c.unchecked || c.strict) && c.verb != Verb::Compile)
+        return {std::nullopt,
+                std::string(c.unchecked ? "--unchecked" : "--strict") + " is for compile"};
+    if (c.unchecked && c.strict)
+        return {std::nullopt, "--unchecked and --strict exclude each other"};
     c.input = std::string(words[1]);
     return {c, ""};
 }

@@ -19,6 +19,7 @@ struct CompileOptions {
     bool unchecked = false;  // skip the rules, as the source's "unchecked = true" does
     // The editor definition, for a kind that uses one; otherwise null.
     const EditorFields* editor = nullptr;
+    bool strict = false;  // check the rules even where the source says "unchecked = true"
 };
 
 struct DecompileOptions {

@@ -205,7 +205,7 @@ Translation CompileRecords(std::string_view source, const CompileOptions& option
     t.names.lines = read.lines;
     t.found = std::move(read.found);
     if (HasErrors(t.found)) return t;
-    if (!options.unchecked && !read.unchecked) {
+    if (!options.unchecked && (!read.unchecked || options.strict)) {
         const Diagnostics rules = Ops::Rules(read);
         t.found.insert(t.found.end(), rules.begin(), rules.end());
         if (HasErrors(t.found)) return t;
