@@ -3,6 +3,7 @@
 #include "Cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +109,37 @@ TEST_F(DefsCli, UnreadableInputsSayWhichAndWhere) {
         EXPECT_EQ(out_.str(), "");
     }
     EXPECT_FALSE(fs::exists(Path("x.toml")));
+}
+
+// Only regular files are read, and only up to what their kind may be: a
+// FIFO would wait for a writer for ever, a device may never end.
+TEST_F(DefsCli, OnlyRegularFilesOfTheirKindsSizeAreRead) {
+    ASSERT_EQ(mkfifo(Path("pipe.toml").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(Path("PIPE.MNU").c_str(), 0600), 0);
+    fs::create_directory(Path("folder.toml"));
+    Write("BIG.MNU", std::string(64 * 1024 + 1, '\0'));
+    Write("big.toml", std::string(1024 * 1024 + 1, '#'));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"compile", Path("pipe.toml")},
+         Path("pipe.toml") + ": cannot read: is not a regular file\n"},
+        {{"decompile", Path("PIPE.MNU")},
+         Path("PIPE.MNU") + ": cannot read: is not a regular file\n"},
+        {{"decompile", "/dev/zero"}, "/dev/zero: cannot read: is not a regular file\n"},
+        {{"compile", Path("folder.toml")}, Path("folder.toml") + ": cannot read: is a folder\n"},
+        {{"decompile", Path("BIG.MNU")},
+         Path("BIG.MNU") + ": cannot read: is too large (65537 bytes; at most 65536)\n"},
+        {{"compile", Path("big.toml")},
+         Path("big.toml") + ": cannot read: is too large (1048577 bytes; at most 1048576)\n"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        EXPECT_EQ(Run(args), 1) << c.args[1];
+        EXPECT_EQ(err_.str(), c.message);
+        EXPECT_EQ(out_.str(), "");
+    }
 }
 
 TEST_F(DefsCli, EditorFilesAreToldByExtensionOrContent) {

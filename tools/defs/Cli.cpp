@@ -8,6 +8,7 @@
 #include "DefinitionKinds.h"
 #include "FileIo.h"
 #include "SourceFields.h"
+#include "menu/Diagnostics.h"
 #include "platform/BuildInfo.h"
 
 namespace etacs::defs {
@@ -96,9 +97,14 @@ int Deliver(const Command& c, const Translation& t, std::ostream& out, std::ostr
     return kFailed;
 }
 
-std::optional<std::string> ReadInput(const Command& c, std::ostream& err) {
+// A source is text a person writes: a megabyte is far more than the
+// largest definition file's source. A binary file is at most what the
+// program loads.
+constexpr std::size_t kMaxSourceBytes = 1024 * 1024;
+
+std::optional<std::string> ReadInput(const Command& c, std::size_t max_bytes, std::ostream& err) {
     std::string error;
-    std::optional<std::string> input = ReadWholeFile(c.input, error);
+    std::optional<std::string> input = ReadWholeFile(c.input, max_bytes, error);
     if (!input) err << c.input << ": cannot read: " << error << '\n';
     return input;
 }
@@ -112,7 +118,7 @@ int Compile(const Command& c, std::ostream& out, std::ostream& err) {
         err << *c.output << ": is a source's name; the compiled file needs another\n";
         return kUsage;
     }
-    const std::optional<std::string> input = ReadInput(c, err);
+    const std::optional<std::string> input = ReadInput(c, kMaxSourceBytes, err);
     if (!input) return kFailed;
     const std::string& text = *input;
     const DefinitionKind& claimed = KindOfSource(text);
@@ -142,7 +148,7 @@ int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
         err << *c.output << ": is a binary file's name; the source needs another\n";
         return kUsage;
     }
-    const std::optional<std::string> input = ReadInput(c, err);
+    const std::optional<std::string> input = ReadInput(c, kMaxDefinitionBytes, err);
     if (!input) return kFailed;
     const std::span file(reinterpret_cast<const std::uint8_t*>(input->data()), input->size());
     const DefinitionKind* kind = KindOfBinaryName(c.input);

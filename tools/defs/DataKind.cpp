@@ -193,7 +193,7 @@ std::string FindShippedEditorFile() {
 
 std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err) {
     std::string error;
-    const std::optional<std::string> bytes = ReadWholeFile(path, error);
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxDefinitionBytes, error);
     if (!bytes) {
         err << path << ": cannot read the editor definition, whose fields a data file's "
             << "source names: " << error << " (--editor names another)\n";

@@ -41,21 +41,33 @@ std::string_view FileNameOf(std::string_view path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes,
+                                         std::string& error) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         error = SystemError();
         return std::nullopt;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file";
         ::close(fd);
-        error = "is a folder";
         return std::nullopt;
     }
+    const auto too_large = [&](const std::string& size) {
+        error = "is too large (" + size + " bytes; at most " + std::to_string(max_bytes) + ")";
+        ::close(fd);
+        return std::nullopt;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes)
+        return too_large(std::to_string(info.st_size));
     std::string bytes;
     char buffer[65536];
     for (;;) {
+        // A file that grows while it is read is read no further than one
+        // byte past the limit.
+        if (bytes.size() > max_bytes) return too_large("more than " + std::to_string(max_bytes));
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

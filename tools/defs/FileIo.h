@@ -8,8 +8,11 @@
 
 namespace etacs::defs {
 
-// The file's bytes, or nothing and error saying why.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& error);
+// The file's bytes, or nothing and error saying why. Only a regular file
+// is read (a FIFO or a device would hang the tool or never end), and only
+// up to max_bytes: a longer one is refused as too large.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes,
+                                         std::string& error);
 
 // False and error saying why when the file could not be written; the file
 // that was there before is then as it was.
