@@ -1,7 +1,5 @@
 #include "app/ServiceApp.h"
 
-#include <algorithm>
-
 #include "app/Globals.h"
 #include "editor/Binding.h"
 #include "menu/Choices.h"
