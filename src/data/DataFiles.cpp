@@ -1,6 +1,7 @@
 #include "data/DataFiles.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,17 @@ bool ReadBody(platform::InFile& file, DataFileKind kind, DataImage& read) {
     return complete;
 }
 
+// The host path of a typed name, or what stops the operation at once: no
+// name (99), or one that leaves the folder (number).
+std::optional<std::string> PathFor(const WorkingFolder& folder, const std::string& name,
+                                   std::uint16_t number, ui::ErrorReport& refusal) {
+    if (name.empty()) {
+        refusal = {file_result::kEmptyName, {}};
+        return std::nullopt;
+    }
+    return folder.PathOf(name, number, refusal);
+}
+
 }  // namespace
 
 bool FileExists(const WorkingFolder& folder, const std::string& name) {
@@ -62,10 +74,9 @@ bool FileExists(const WorkingFolder& folder, const std::string& name) {
 }
 
 ui::ErrorReport SaveRefusal(const WorkingFolder& folder, const std::string& name) {
-    if (name.empty()) return {file_result::kEmptyName, {}};
     ui::ErrorReport refusal;
     const std::optional<std::string> path =
-        folder.PathOf(name, file_result::kCannotCreate, refusal);
+        PathFor(folder, name, file_result::kCannotCreate, refusal);
     if (!path) return refusal;
     FileFailure failure;
     if (platform::ReplacingFile::Check(*path, failure) != io::kOk)
@@ -75,10 +86,9 @@ ui::ErrorReport SaveRefusal(const WorkingFolder& folder, const std::string& name
 
 ui::ErrorReport SaveWhole(const WorkingFolder& folder, const std::string& name,
                           const std::function<bool(platform::ReplacingFile&)>& body) {
-    if (name.empty()) return {file_result::kEmptyName, {}};
     ui::ErrorReport refusal;
     const std::optional<std::string> path =
-        folder.PathOf(name, file_result::kCannotCreate, refusal);
+        PathFor(folder, name, file_result::kCannotCreate, refusal);
     if (!path) return refusal;
     platform::ReplacingFile file(folder.Ops());
     if (file.Create(*path) != io::kOk)
@@ -102,9 +112,9 @@ ui::ErrorReport WriteSaveFile(const WorkingFolder& folder, const std::string& na
 
 ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& name, DataImage& image,
                              platform::Date today, DataFileKind* loaded) {
-    if (name.empty()) return {file_result::kEmptyName, {}};
     ui::ErrorReport refusal;
-    const std::optional<std::string> path = folder.PathOf(name, file_result::kCannotOpen, refusal);
+    const std::optional<std::string> path =
+        PathFor(folder, name, file_result::kCannotOpen, refusal);
     if (!path) return refusal;
     platform::InFile file(folder.Ops());
     if (file.Open(*path, platform::Links::Refuse) != io::kOk)
