@@ -17,6 +17,9 @@ class MemoryFile final : public platform::FileOps {
 public:
     // A path no folder on disk has, so no name lookup finds a real file.
     static constexpr const char* kPath = "/nonexistent-etacs-fuzz/FUZZ.SAV";
+    // The same as a file name in its folder.
+    static constexpr const char* kFolder = "/nonexistent-etacs-fuzz";
+    static constexpr const char* kName = "FUZZ.SAV";
 
     MemoryFile(std::span<const std::uint8_t> bytes, std::size_t piece)
         : bytes_(bytes), piece_(piece == 0 ? 1 : piece) {}

@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const data::DataImage was = g.image;
 
     const platform::Date today{1993, 7, 5};
-    const std::uint16_t result = data::ReadLoadFile(file, fuzz::MemoryFile::kPath, g.image, today);
+    const data::WorkingFolder folder(file, fuzz::MemoryFile::kFolder);
+    const std::uint16_t result =
+        data::ReadLoadFile(folder, fuzz::MemoryFile::kName, g.image, today).Number;
     for (auto b : g.before)
         if (b != 0xA5) Fail("a byte before the image changed");
     for (auto b : g.after)

@@ -1,7 +1,5 @@
 #include "app/ServiceApp.h"
 
-#include <algorithm>
-
 #include "app/Globals.h"
 #include "editor/Binding.h"
 #include "menu/Choices.h"
@@ -83,6 +81,9 @@ bool ServiceApp::Run() {
         Input->ShowTextCursor();
         return false;
     }
+    // What saves killed before their end left in the working folder goes
+    // before anything is loaded from it.
+    Folder().RemoveStaleTemporaries();
     editor::BindEditorFields(*this, Image);
     Input->ShowTextCursor();
     DrawMenuBar();
@@ -269,10 +270,19 @@ void ServiceApp::ShowError(std::uint16_t number, const std::vector<std::string>&
     const int width = box.Right - box.Left - 1;
     const int rows = box.Bottom - box.Top - 1;
     int row = static_cast<int>(ui::ErrorMessageLines(static_cast<std::int16_t>(number)).size());
+    platform::Console& screen = pc_.Screen();
     for (const std::string& line : more) {
         if (++row > rows) break;
-        pc_.Screen().GotoXY(1, row);
-        pc_.Screen().Write(line.substr(0, static_cast<std::size_t>(width)));
+        std::string text = line.substr(0, static_cast<std::size_t>(width));
+        // A write into the box's last cell would scroll the box: that cell
+        // is put directly.
+        if (row == rows && text.size() == static_cast<std::size_t>(width)) {
+            screen.PutCell(box.Right - 2, box.Top + row - 1,
+                           {static_cast<std::uint8_t>(text.back()), screen.TextAttr()});
+            text.pop_back();
+        }
+        screen.GotoXY(1, row);
+        screen.Write(text);
     }
     {
         const ui::PointerShown pointer(Input);
@@ -283,26 +293,16 @@ void ServiceApp::ShowError(std::uint16_t number, const std::vector<std::string>&
     Input->ShowTextCursor();
 }
 
+void ServiceApp::ShowError(const ui::ErrorReport& report) {
+    const ui::FrameWindow& box = dialogs_[ui::Dialog::Error];
+    ShowError(report.Number,
+              ui::CauseLines(report.Cause, static_cast<std::size_t>(box.Right - box.Left - 1)));
+}
+
 void ServiceApp::ShowPortError(std::uint16_t port) {
     const std::string why = pc_.DiagnosePort(port);
-    std::vector<std::string> lines;
-    if (!why.empty()) {
-        // Word-wrapped into the box's free rows.
-        const ui::FrameWindow& box = dialogs_[ui::Dialog::Error];
-        const auto width = static_cast<std::size_t>(box.Right - box.Left - 1);
-        std::string text = "COM" + std::to_string(port) + " " + why;
-        // A path is the user's text: no byte of it may steer the screen.
-        for (char& c : text)
-            if (static_cast<unsigned char>(c) < ' ') c = '?';
-        while (!text.empty()) {
-            std::size_t cut = text.size() <= width ? text.size() : text.rfind(' ', width);
-            if (cut == std::string::npos || cut == 0) cut = std::min(width, text.size());
-            lines.push_back(text.substr(0, cut));
-            text.erase(0, cut);
-            while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-        }
-    }
-    ShowError(ui::error::kPortNotOpened, lines);
+    ShowError(
+        {ui::error::kPortNotOpened, why.empty() ? why : "COM" + std::to_string(port) + " " + why});
 }
 
 void ServiceApp::SelectComPort() {

@@ -14,8 +14,10 @@
 #include "data/DataImage.h"
 #include "data/FileNamePrompt.h"
 #include "data/ShortNumberRecord.h"
+#include "data/WorkingFolder.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
+#include "ui/ErrorMessages.h"
 #include "ui/ProgressMark.h"
 
 namespace etacs::app {
@@ -43,17 +45,21 @@ public:
     std::uint8_t AskKey(std::string_view allowed, const ui::HotZoneList& zones);
     // more: lines for the box's rows below the message, cut to its width.
     void ShowError(std::uint16_t number, const std::vector<std::string>& more = {});
+    // The report's message, its cause word-wrapped in the rows below.
+    void ShowError(const ui::ErrorReport& report);
     // "Unable to open Comport." and, below it, the device and why.
     void ShowPortError(std::uint16_t port);
     void SelectComPort();
     // One pass of the main loop's dispatch on CurrentMenu and CurrentItem.
     void Dispatch();
 
-    // Data files, in the working folder; the results are message numbers.
+    // Data files, in the working folder, the current one; each result is
+    // the error to show, with its cause, or none.
+    data::WorkingFolder Folder() { return data::WorkingFolder(pc_.Files()); }
     data::FileNameAnswer AskFileName(data::FileKind kind, bool for_load);
     bool FileExists(const std::string& name);
-    std::uint16_t WriteSaveFile(const std::string& name, data::AreaSet areas);
-    std::uint16_t ReadLoadFile(const std::string& name);
+    ui::ErrorReport WriteSaveFile(const std::string& name, data::AreaSet areas);
+    ui::ErrorReport ReadLoadFile(const std::string& name);
     // [CustomerArea]: customer and country data; [RadioArea]: radio parameters.
     void SaveDataFile(data::AreaSet areas);
     void LoadDataFile();

@@ -17,22 +17,21 @@ data::FileNameAnswer ServiceApp::AskFileName(data::FileKind kind, bool for_load)
 }
 
 bool ServiceApp::FileExists(const std::string& name) {
-    return data::FileExists(pc_.Files(), name);
+    return data::FileExists(Folder(), name);
 }
 
-std::uint16_t ServiceApp::WriteSaveFile(const std::string& name, data::AreaSet areas) {
-    return data::WriteSaveFile(pc_.Files(), name, areas, Image);
+ui::ErrorReport ServiceApp::WriteSaveFile(const std::string& name, data::AreaSet areas) {
+    return data::WriteSaveFile(Folder(), name, areas, Image);
 }
 
-std::uint16_t ServiceApp::ReadLoadFile(const std::string& name) {
+ui::ErrorReport ServiceApp::ReadLoadFile(const std::string& name) {
     data::DataFileKind kind{};
-    const std::uint16_t code =
-        data::ReadLoadFile(pc_.Files(), name, Image, pc_.Time().Today(), &kind);
-    if (code == 0)
+    ui::ErrorReport failure = data::ReadLoadFile(Folder(), name, Image, pc_.Time().Today(), &kind);
+    if (!failure)
         MarkUnchanged(kind == data::DataFileKind::Radio
                           ? data::AreaSet{data::RadioArea}
                           : data::AreaSet{data::CustomerArea, data::CountryArea});
-    return code;
+    return failure;
 }
 
 bool ServiceApp::AnsweredYes(const std::function<void()>& open_box,
@@ -65,11 +64,16 @@ void ServiceApp::SaveDataFile(data::AreaSet areas) {
         areas.Contains(data::RadioArea) ? data::FileKind::RadioSave : data::FileKind::StationSave;
     const data::FileNameAnswer answer = AskFileName(kind, false);
     if (!answer.Accepted) return;
-    // An empty name is no file to ask about: it goes straight to its
-    // error.
+    // A name no save may take (none at all, one that leaves the working
+    // folder, a file that may not be replaced) is no file to ask about: it
+    // goes straight to its error.
+    if (const ui::ErrorReport refusal = data::SaveRefusal(Folder(), answer.Name)) {
+        ShowError(refusal);
+        return;
+    }
     if (FileExists(answer.Name) && !ConfirmOverwrite()) return;
-    if (const std::uint16_t code = WriteSaveFile(answer.Name, areas); code != 0) {
-        ShowError(code);
+    if (const ui::ErrorReport failure = WriteSaveFile(answer.Name, areas)) {
+        ShowError(failure);
     } else {
         // A customer-data file holds the country records too.
         MarkUnchanged(areas.Contains(data::CustomerArea)
@@ -81,7 +85,7 @@ void ServiceApp::SaveDataFile(data::AreaSet areas) {
 void ServiceApp::LoadDataFile() {
     const data::FileNameAnswer answer = AskFileName(data::FileKind::ConfigurationLoad, true);
     if (!answer.Accepted) return;
-    if (const std::uint16_t code = ReadLoadFile(answer.Name); code != 0) ShowError(code);
+    if (const ui::ErrorReport failure = ReadLoadFile(answer.Name)) ShowError(failure);
 }
 
 }  // namespace etacs::app

@@ -3,6 +3,7 @@
 // the telephone is touched, so a file that is refused sends nothing.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/ServiceApp.h"
@@ -34,8 +35,8 @@ void ServiceApp::SaveShortNumbers() {
     const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, false);
     if (!answer.Accepted) return;
     // No file can take what the telephone would send: say so before asking.
-    if (answer.Name.empty()) {
-        ShowError(data::file_result::kEmptyName);
+    if (const ui::ErrorReport refusal = data::SaveRefusal(Folder(), answer.Name)) {
+        ShowError(refusal);
         return;
     }
     if (FileExists(answer.Name) && !ConfirmOverwrite()) return;
@@ -59,8 +60,9 @@ void ServiceApp::SaveShortNumbers() {
         data::InitShortNumberTable(table);
         // Every whole record that came, one a frame; the bytes bound them.
         data::DecodeShortNumberRecords({received.data(), received_bytes}, received_bytes, table);
-        if (const std::uint16_t code = data::WriteShortNumberFile(pc_.Files(), answer.Name, table))
-            ShowError(code);
+        if (const ui::ErrorReport failure =
+                data::WriteShortNumberFile(Folder(), answer.Name, table))
+            ShowError(failure);
     }
     dialogs_.CloseReadingBox();
 }
@@ -68,9 +70,16 @@ void ServiceApp::SaveShortNumbers() {
 // The file's lines into records, until its end or a line that cannot be
 // sent. False when an error was shown and the write must end.
 bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records) {
-    data::TextLineReader reader(pc_.Files());
-    if (reader.Open(data::HostFileName(name)) != platform::io::kOk) {
-        ShowError(kLoadFileNotOpened);
+    const data::WorkingFolder folder = Folder();
+    ui::ErrorReport refusal;
+    const std::optional<std::string> path = folder.PathOf(name, kLoadFileNotOpened, refusal);
+    if (!path) {
+        ShowError(refusal);
+        return false;
+    }
+    data::TextLineReader reader(folder.Ops());
+    if (reader.Open(*path) != platform::io::kOk) {
+        ShowError(folder.Report(kLoadFileNotOpened, name, reader.Failure()));
         return false;
     }
     int failure = platform::io::kOk;
@@ -79,15 +88,16 @@ bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberR
         std::string line;
         if (!end && failure == platform::io::kOk) failure = reader.ReadLine(line);
         if (failure != platform::io::kOk) {
-            ShowError(kLoadFileNotRead);
+            const ui::ErrorReport report = folder.Report(kLoadFileNotRead, name, reader.Failure());
             (void)reader.Close();
+            ShowError(report);
             return false;
         }
         if (end) break;
         records.Encode(data::ParseShortNumberLine(line));
     }
     if (reader.Close() != platform::io::kOk) {
-        ShowError(kLoadFileNotClosed);
+        ShowError(folder.Report(kLoadFileNotClosed, name, reader.Failure()));
         return false;
     }
     return true;

@@ -1,126 +1,149 @@
 #include "data/DataFiles.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "data/DataFileFormat.h"
-#include "platform/Cp437.h"
 #include "platform/DosFile.h"
-#include "platform/ReplacingFile.h"
 
 namespace etacs::data {
 
 namespace {
 
+namespace io = platform::io;
+using platform::FileFailure;
+
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // Reads exactly buffer.size() bytes; a file that ends first is a failure.
 bool ReadBlock(platform::InFile& file, std::span<std::uint8_t> buffer) {
     std::size_t got = 0;
-    return file.Read(buffer, got) == platform::io::kOk && got == buffer.size();
+    return file.Read(buffer, got) == io::kOk && got == buffer.size();
 }
 
-std::uint16_t WriteBody(platform::ReplacingFile& file, const std::string& name, AreaSet areas,
-                        const DataImage& image) {
-    auto ok = [](int result) { return result == platform::io::kOk; };
+bool WriteBody(platform::ReplacingFile& file, const std::string& name, AreaSet areas,
+               const DataImage& image) {
+    auto ok = [](int result) { return result == io::kOk; };
     if (areas.Contains(CustomerArea)) {
         const bool configuration = name.find(".CNF") != std::string::npos;
         if (!ok(file.Write(Bytes(configuration ? kConfigurationId : kStationId))) ||
             !ok(file.Write(image.CustomerData)))
-            return file_result::kWriteFailed;
+            return false;
         for (const auto& record : image.CountryData)
-            if (!ok(file.Write(record))) return file_result::kWriteFailed;
+            if (!ok(file.Write(record))) return false;
     } else if (areas.Contains(RadioArea)) {
-        if (!ok(file.Write(Bytes(kRadioId))) || !ok(file.Write(image.RadioParameters)))
-            return file_result::kWriteFailed;
+        return ok(file.Write(Bytes(kRadioId))) && ok(file.Write(image.RadioParameters));
     }
-    return file_result::kOk;
+    return true;
+}
+
+// The body of a load file of kind into read; false when the file ends first.
+bool ReadBody(platform::InFile& file, DataFileKind kind, DataImage& read) {
+    if (kind == DataFileKind::Radio) return ReadBlock(file, read.RadioParameters);
+    bool complete = ReadBlock(file, read.CustomerData);
+    for (auto& record : read.CountryData) complete = complete && ReadBlock(file, record);
+    return complete;
+}
+
+// The host path of a typed name, or what stops the operation at once: no
+// name (99), or one that leaves the folder (number).
+std::optional<std::string> PathFor(const WorkingFolder& folder, const std::string& name,
+                                   std::uint16_t number, ui::ErrorReport& refusal) {
+    if (name.empty()) {
+        refusal = {file_result::kEmptyName, {}};
+        return std::nullopt;
+    }
+    return folder.PathOf(name, number, refusal);
 }
 
 }  // namespace
 
-std::string HostFileName(const std::string& cp437_name) {
-    std::string out;
-    for (char c : cp437_name) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        // Below 0x80 the bytes are the name's own, '/' included.
-        if (byte < 0x80)
-            out.push_back(c);
-        else
-            AppendUtf8(out, platform::Cp437ToUnicode(byte));
-    }
-    return out;
-}
-
-bool FileExists(platform::FileOps& ops, const std::string& name) {
+bool FileExists(const WorkingFolder& folder, const std::string& name) {
     if (name.empty()) return false;
-    platform::InFile file(ops);
-    const bool opened = file.Open(HostFileName(name)) == platform::io::kOk;
+    ui::ErrorReport refusal;
+    const std::optional<std::string> path = folder.PathOf(name, 0, refusal);
+    if (!path) return false;
+    platform::InFile file(folder.Ops());
+    const bool opened = file.Open(*path, platform::Links::Refuse) == io::kOk;
     (void)file.Close();
     return opened;
 }
 
-std::uint16_t WriteSaveFile(platform::FileOps& ops, const std::string& name, AreaSet areas,
-                            const DataImage& image) {
-    if (name.empty()) return file_result::kEmptyName;
-    platform::ReplacingFile file(ops);
-    if (file.Create(HostFileName(name)) != platform::io::kOk) return file_result::kCannotCreate;
-    if (const std::uint16_t written = WriteBody(file, name, areas, image); written != 0) {
-        file.Abandon();
-        return written;
-    }
-    return file.Commit() == platform::io::kOk ? file_result::kOk : file_result::kCloseFailed;
+ui::ErrorReport SaveRefusal(const WorkingFolder& folder, const std::string& name) {
+    ui::ErrorReport refusal;
+    const std::optional<std::string> path =
+        PathFor(folder, name, file_result::kCannotCreate, refusal);
+    if (!path) return refusal;
+    FileFailure failure;
+    if (platform::ReplacingFile::Check(*path, failure) != io::kOk)
+        return folder.Report(file_result::kCannotCreate, name, failure);
+    return {};
 }
 
-std::uint16_t ReadLoadFile(platform::FileOps& ops, const std::string& name, DataImage& image,
-                           platform::Date today, DataFileKind* loaded) {
-    if (name.empty()) return file_result::kEmptyName;
-    platform::InFile file(ops);
-    if (file.Open(HostFileName(name)) != platform::io::kOk) return file_result::kCannotOpen;
-    std::array<std::uint8_t, kIdentificationSize> id{};
-    if (!ReadBlock(file, id)) {
-        (void)file.Close();
-        return file_result::kReadFailed;
+ui::ErrorReport SaveWhole(const WorkingFolder& folder, const std::string& name,
+                          const std::function<bool(platform::ReplacingFile&)>& body) {
+    ui::ErrorReport refusal;
+    const std::optional<std::string> path =
+        PathFor(folder, name, file_result::kCannotCreate, refusal);
+    if (!path) return refusal;
+    platform::ReplacingFile file(folder.Ops());
+    if (file.Create(*path) != io::kOk)
+        return folder.Report(file_result::kCannotCreate, name, file.Failure());
+    if (!body(file)) {
+        const FileFailure failure = file.Failure();
+        file.Abandon();
+        return folder.Report(file_result::kWriteFailed, name, failure);
     }
+    if (file.Commit() != io::kOk)
+        return folder.Report(file_result::kCloseFailed, name, file.Failure());
+    return {};
+}
+
+ui::ErrorReport WriteSaveFile(const WorkingFolder& folder, const std::string& name, AreaSet areas,
+                              const DataImage& image) {
+    return SaveWhole(folder, name, [&](platform::ReplacingFile& file) {
+        return WriteBody(file, name, areas, image);
+    });
+}
+
+ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& name, DataImage& image,
+                             platform::Date today, DataFileKind* loaded) {
+    ui::ErrorReport refusal;
+    const std::optional<std::string> path =
+        PathFor(folder, name, file_result::kCannotOpen, refusal);
+    if (!path) return refusal;
+    platform::InFile file(folder.Ops());
+    if (file.Open(*path, platform::Links::Refuse) != io::kOk)
+        return folder.Report(file_result::kCannotOpen, name, file.Failure());
+    // The file is closed on every path; only after the body does a failed
+    // close have a message of its own.
+    auto ended = [&](std::uint16_t code, std::string_view what, bool close_counts) {
+        const FileFailure failure = file.Failure();
+        if (file.Close() != io::kOk && close_counts)
+            return folder.Report(file_result::kLoadCloseFailed, name, file.Failure());
+        return folder.Report(code, name, failure, what);
+    };
+    std::array<std::uint8_t, kIdentificationSize> id{};
+    if (!ReadBlock(file, id))
+        return ended(file_result::kReadFailed, "too short for a data file", false);
     const auto kind =
         KindOfIdentification(std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
-    if (!kind) {
-        (void)file.Close();
-        return file_result::kIncorrectVersion;
-    }
+    if (!kind)
+        return ended(file_result::kIncorrectVersion, "starts with no known identification", false);
     // The body goes to a copy, so a file that ends early changes nothing.
     DataImage read = image;
-    bool complete = true;
-    if (*kind == DataFileKind::Radio) {
-        complete = ReadBlock(file, read.RadioParameters);
-    } else {
-        complete = ReadBlock(file, read.CustomerData);
-        for (auto& record : read.CountryData) complete = complete && ReadBlock(file, record);
-    }
-    if (!complete) {
-        return file.Close() == platform::io::kOk ? file_result::kReadFailed
-                                                 : file_result::kLoadCloseFailed;
-    }
+    if (!ReadBody(file, *kind, read))
+        return ended(file_result::kReadFailed, "ends before its data", true);
     if (*kind == DataFileKind::Configuration) StampDate(read, today);
     image = read;
     if (loaded) *loaded = *kind;
-    return file.Close() == platform::io::kOk ? file_result::kOk : file_result::kLoadCloseFailed;
+    if (file.Close() != io::kOk)
+        return folder.Report(file_result::kLoadCloseFailed, name, file.Failure());
+    return {};
 }
 
 void StampDate(DataImage& image, platform::Date today) {

@@ -1,15 +1,18 @@
 #pragma once
-// Saving the data image to its files and loading it back. Every result is
-// the number of the message the user sees (0: done), so the callers only
-// pass it on.
+// Saving the data image to its files and loading it back, in the working
+// folder. Every result is the message the user sees, with its cause (no
+// error: done), so the callers only pass it on.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/DataFileFormat.h"
 #include "data/DataImage.h"
+#include "data/WorkingFolder.h"
 #include "platform/Clock.h"
-#include "platform/FileOps.h"
+#include "platform/ReplacingFile.h"
+#include "ui/ErrorMessages.h"
 
 namespace etacs::data {
 
@@ -25,26 +28,36 @@ inline constexpr std::uint16_t kLoadCloseFailed = 20;
 inline constexpr std::uint16_t kEmptyName = 99;
 }  // namespace file_result
 
-// The host's name for a name typed in code page 437: the same characters
-// in UTF-8, so that Å in a prompt is Å in the folder listing.
-std::string HostFileName(const std::string& cp437_name);
+// True when the typed name's file in the folder can be opened for reading;
+// false for an empty name, a name that leaves the folder and a symbolic
+// link.
+bool FileExists(const WorkingFolder& folder, const std::string& name);
 
-// True when the file can be opened for reading; false for an empty name.
-bool FileExists(platform::FileOps& ops, const std::string& name);
+// Why a save under the typed name would be refused, found before anything
+// is written or asked: an empty name (99), a name that leaves the folder
+// or a file that may not be replaced (15). No error when the save may go
+// ahead.
+ui::ErrorReport SaveRefusal(const WorkingFolder& folder, const std::string& name);
+
+// Writes the typed name's file as a whole: body writes the contents,
+// false at the first write that failed. A file the name already had is
+// replaced only once the new one is complete. 99, 15, 16 or 17 with the
+// cause, or no error.
+ui::ErrorReport SaveWhole(const WorkingFolder& folder, const std::string& name,
+                          const std::function<bool(platform::ReplacingFile&)>& body);
 
 // Customer and country data when areas has the customer area (as a
 // configuration when the name, as typed, contains ".CNF"), else radio
-// parameters when it has the radio area, else an empty file. A file the
-// name already had is replaced only once the new one is complete.
-std::uint16_t WriteSaveFile(platform::FileOps& ops, const std::string& name, AreaSet areas,
-                            const DataImage& image);
+// parameters when it has the radio area, else an empty file.
+ui::ErrorReport WriteSaveFile(const WorkingFolder& folder, const std::string& name, AreaSet areas,
+                              const DataImage& image);
 
 // The kind is the file's identification, whatever its name. The image
 // changes only when the whole body has been read; a configuration then
 // gets today's date stamped into its customer data.
 // loaded: when given, the kind of the file that was loaded.
-std::uint16_t ReadLoadFile(platform::FileOps& ops, const std::string& name, DataImage& image,
-                           platform::Date today, DataFileKind* loaded = nullptr);
+ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& name, DataImage& image,
+                             platform::Date today, DataFileKind* loaded = nullptr);
 
 // Tens and units of the year, tens and units of the month, as digit values.
 void StampDate(DataImage& image, platform::Date today);

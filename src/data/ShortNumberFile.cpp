@@ -4,9 +4,6 @@
 
 #include "data/DataFiles.h"
 #include "platform/Cp437.h"
-#include "platform/DosFile.h"
-#include "platform/ReplacingFile.h"
-#include "ui/Switches.h"
 
 namespace etacs::data {
 
@@ -68,20 +65,16 @@ std::string ShortNumberLine(const ShortNumberEntry& entry) {
            ' ' + fixed(entry.Number, kShortNumberLength);
 }
 
-std::uint16_t WriteShortNumberFile(platform::FileOps& ops, const std::string& name,
-                                   const ShortNumberTable& table) {
-    if (name.empty()) return file_result::kEmptyName;
-    platform::ReplacingFile file(ops);
-    if (file.Create(HostFileName(name)) != platform::io::kOk) return file_result::kCannotCreate;
-    for (const ShortNumberEntry& entry : table) {
-        const std::string line = ShortNumberLine(entry) + std::string(kLineEnd);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
-        if (file.Write(std::span(bytes, line.size())) != platform::io::kOk) {
-            file.Abandon();
-            return file_result::kWriteFailed;
+ui::ErrorReport WriteShortNumberFile(const WorkingFolder& folder, const std::string& name,
+                                     const ShortNumberTable& table) {
+    return SaveWhole(folder, name, [&](platform::ReplacingFile& file) {
+        for (const ShortNumberEntry& entry : table) {
+            const std::string line = ShortNumberLine(entry) + std::string(kLineEnd);
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
+            if (file.Write(std::span(bytes, line.size())) != platform::io::kOk) return false;
         }
-    }
-    return file.Commit() == platform::io::kOk ? file_result::kOk : file_result::kCloseFailed;
+        return true;
+    });
 }
 
 ParsedShortNumber ParseShortNumberLine(std::string_view line) {

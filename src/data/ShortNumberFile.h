@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileOps.h"
+#include "data/WorkingFolder.h"
+#include "ui/ErrorMessages.h"
 
 namespace etacs::data {
 
@@ -34,11 +35,12 @@ void InitShortNumberTable(ShortNumberTable& table);
 // number; without the line end.
 std::string ShortNumberLine(const ShortNumberEntry& entry);
 
-// The 199 lines with CR LF ends; a file the name already had is replaced
-// only once the new one is complete. Message numbers: 0, 15 (cannot
-// create), 16 (write failed), 17 (close failed), 99 (no name).
-std::uint16_t WriteShortNumberFile(platform::FileOps& ops, const std::string& name,
-                                   const ShortNumberTable& table);
+// The 199 lines with CR LF ends, under the typed name in the folder; a file
+// the name already had is replaced only once the new one is complete.
+// Messages: 15 (cannot create), 16 (write failed), 17 (close failed), 99
+// (no name), each with its cause; no error when done.
+ui::ErrorReport WriteShortNumberFile(const WorkingFolder& folder, const std::string& name,
+                                     const ShortNumberTable& table);
 
 struct ParsedShortNumber {
     std::string Position;  // up to three digits; empty: the line has none

@@ -89,7 +89,7 @@ std::string DecodeTextLine(std::string_view bytes, bool cut) {
 int TextLineReader::Open(const std::string& host_path) {
     pos_ = end_ = 0;
     ended_ = false;
-    return file_.Open(host_path);
+    return file_.Open(host_path, platform::Links::Refuse);
 }
 
 bool TextLineReader::Fill(int& result) {

@@ -27,13 +27,16 @@ public:
     // Pre: ops outlives the reader.
     explicit TextLineReader(platform::FileOps& ops = platform::HostFileOps()) : file_(ops) {}
 
-    // DOS I/O codes, as the other files.
+    // DOS I/O codes, as the other files. A data file: a symbolic link under
+    // the name is refused.
     int Open(const std::string& host_path);
     // True at the end of the file or at a Ctrl+Z; io code in result when
     // the look ahead fails.
     bool AtEnd(int& result);
     int ReadLine(std::string& line);
     int Close() { return file_.Close(); }
+    // After a failed call: what lay behind its result.
+    const platform::FileFailure& Failure() const { return file_.Failure(); }
 
 private:
     // The bytes a line of kMaxLineChars characters can take in UTF-8.

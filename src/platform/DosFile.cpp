@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace etacs::platform {
@@ -38,9 +39,30 @@ int DosErrorOf(int errno_value) {
     }
 }
 
+std::string FileFailureWords(const FileFailure& failure) {
+    switch (failure.Refusal) {
+    case FileRefusal::Folder:
+        return "is a folder";
+    case FileRefusal::Special:
+        return "is not a regular file";
+    case FileRefusal::Link:
+        return "is a symbolic link";
+    case FileRefusal::ReadOnly:
+        return "is read-only";
+    case FileRefusal::HardLinks:
+        return "has other hard links";
+    case FileRefusal::Owner:
+        return "its owner or group cannot be kept";
+    case FileRefusal::None:
+        break;
+    }
+    return failure.SystemError == 0 ? std::string() : std::strerror(failure.SystemError);
+}
+
+// An entry is an entry, also a symbolic link that leads nowhere.
 std::string ResolveCaseInsensitive(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0) return path;
+    if (lstat(path.c_str(), &st) == 0) return path;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -76,8 +98,7 @@ InFile::~InFile() {
 InFile::InFile(InFile&& other) noexcept
     : ops_(other.ops_),
       fd_(std::exchange(other.fd_, -1)),
-      refused_(other.refused_),
-      system_error_(other.system_error_),
+      failure_(other.failure_),
       size_(other.size_) {}
 
 InFile& InFile::operator=(InFile&& other) noexcept {
@@ -85,54 +106,75 @@ InFile& InFile::operator=(InFile&& other) noexcept {
         Close();
         ops_ = other.ops_;
         fd_ = std::exchange(other.fd_, -1);
-        refused_ = other.refused_;
-        system_error_ = other.system_error_;
+        failure_ = other.failure_;
         size_ = other.size_;
     }
     return *this;
 }
 
 namespace {
-NotAFile NotAFileOf(const struct stat& st) {
-    if (S_ISREG(st.st_mode)) return NotAFile::No;
-    return S_ISDIR(st.st_mode) ? NotAFile::Folder : NotAFile::Special;
+FileRefusal RefusalOf(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return FileRefusal::None;
+    if (S_ISLNK(st.st_mode)) return FileRefusal::Link;
+    return S_ISDIR(st.st_mode) ? FileRefusal::Folder : FileRefusal::Special;
 }
 }  // namespace
 
-int InFile::Refuse(NotAFile what) {
+NotAFile InFile::Refused() const {
+    switch (failure_.Refusal) {
+    case FileRefusal::Folder:
+        return NotAFile::Folder;
+    case FileRefusal::Special:
+        return NotAFile::Special;
+    default:
+        return NotAFile::No;
+    }
+}
+
+int InFile::Refuse(FileRefusal why) {
     Close();
-    refused_ = what;
-    system_error_ = 0;
+    failure_ = {why, 0};
     return io::kAccessDenied;
 }
 
-int InFile::Open(const std::string& path) {
+int InFile::Fail(int errno_value) {
+    failure_ = {FileRefusal::None, errno_value};
+    return DosErrorOf(errno_value);
+}
+
+int InFile::Open(const std::string& path, Links links) {
     Close();
-    refused_ = NotAFile::No;
-    system_error_ = 0;
+    failure_ = {};
     size_ = 0;
     const std::string actual = ResolveCaseInsensitive(path);
+    const bool follow = links == Links::Follow;
     struct stat st {};
-    if (stat(actual.c_str(), &st) == 0 && NotAFileOf(st) != NotAFile::No) {
-        return Refuse(NotAFileOf(st));
+    if ((follow ? stat(actual.c_str(), &st) : lstat(actual.c_str(), &st)) == 0 &&
+        RefusalOf(st) != FileRefusal::None) {
+        return Refuse(RefusalOf(st));
     }
     // Non-blocking and never the controlling terminal: what is swapped in
     // between the look and the open must not make the open wait either.
-    fd_ = ops_->Open(actual, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW);
+    fd_ = ops_->Open(actual, flags, 0);
     if (fd_ < 0) {
+        const int error = errno;
+        if (error == ELOOP && !follow) return Refuse(FileRefusal::Link);
         // A folder in the path that is missing is a path error on DOS.
-        system_error_ = errno;
         const std::size_t slash = actual.find_last_of('/');
-        if (system_error_ == ENOENT && slash != std::string::npos && slash > 0) {
+        if (error == ENOENT && slash != std::string::npos && slash > 0) {
             struct stat folder {};
-            if (stat(actual.substr(0, slash).c_str(), &folder) != 0) return io::kPathNotFound;
+            if (stat(actual.substr(0, slash).c_str(), &folder) != 0) {
+                failure_ = {FileRefusal::None, error};
+                return io::kPathNotFound;
+            }
         }
-        return DosErrorOf(system_error_);
+        return Fail(error);
     }
     // A descriptor the system cannot describe (one a FileOps of a test
     // made up) is read as it is.
     if (fstat(fd_, &st) != 0) return io::kOk;
-    if (NotAFileOf(st) != NotAFile::No) return Refuse(NotAFileOf(st));
+    if (RefusalOf(st) != FileRefusal::None) return Refuse(RefusalOf(st));
     size_ = static_cast<std::uint64_t>(st.st_size);
     return io::kOk;
 }
@@ -144,8 +186,7 @@ int InFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
         const ssize_t n = ops_->Read(fd_, buffer.data() + got, buffer.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            system_error_ = errno;
-            return DosErrorOf(system_error_);
+            return Fail(errno);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -156,8 +197,7 @@ int InFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
 int InFile::Close() {
     if (fd_ < 0) return io::kOk;
     if (ops_->Close(std::exchange(fd_, -1)) == 0) return io::kOk;
-    system_error_ = errno;
-    return DosErrorOf(system_error_);
+    return Fail(errno);
 }
 
 }  // namespace etacs::platform

@@ -47,6 +47,34 @@ enum class NotAFile : std::uint8_t {
     Special,  // a FIFO, a device or a socket: a read of it could wait for ever
 };
 
+// Why a file under a name was not used although the system would have
+// allowed it.
+enum class FileRefusal : std::uint8_t {
+    None,
+    Folder,     // a folder stands under the name
+    Special,    // a FIFO, a device or a socket
+    Link,       // a symbolic link, where links are not followed: it could
+                // lead out of the folder the file must stay in
+    ReadOnly,   // its owner may not write it
+    HardLinks,  // it has other names, which a replacement would part from it
+    Owner,      // its owner or group could not be given to the new contents
+};
+
+// What lies behind a DOS code: a refusal, or the errno of the system call
+// that failed (0 when none did).
+struct FileFailure {
+    FileRefusal Refusal = FileRefusal::None;
+    int SystemError = 0;
+};
+
+// Words for a failure, to stand after the file's name and a colon ("is
+// read-only", "no space left on device"); empty when nothing is known.
+std::string FileFailureWords(const FileFailure& failure);
+
+// Whether an open follows a symbolic link under the name. A data file is
+// never opened through one; an installed definition file may be one.
+enum class Links : std::uint8_t { Follow, Refuse };
+
 class InFile {
 public:
     // Pre: ops outlives the file.
@@ -60,14 +88,18 @@ public:
     // io::kOk, or why the file could not be opened. Only a regular file is
     // opened: anything else is refused with io::kAccessDenied, without
     // waiting and, when it is so before the open, without opening it (the
-    // open of a serial device raises its modem lines).
-    int Open(const std::string& path);
+    // open of a serial device raises its modem lines). With Links::Refuse a
+    // symbolic link under the name is refused the same way, also one put
+    // there between the look and the open.
+    int Open(const std::string& path, Links links = Links::Follow);
     bool IsOpen() const { return fd_ >= 0; }
     // After a refused Open: what stood in the file's place.
-    NotAFile Refused() const { return refused_; }
-    // After a failed call: the system's errno behind its result; 0 when the
-    // result came from no failed system call.
-    int SystemError() const { return system_error_; }
+    NotAFile Refused() const;
+    // After a failed call: what lay behind its result.
+    const FileFailure& Failure() const { return failure_; }
+    // The system's errno behind the last failure; 0 when the result came
+    // from no failed system call.
+    int SystemError() const { return failure_.SystemError; }
     // Pre: IsOpen(). The size the file had when it was opened.
     std::uint64_t Size() const { return size_; }
     // Reads up to buffer.size() bytes; got is how many came. 0 at the end.
@@ -76,12 +108,12 @@ public:
     int Close();
 
 private:
-    int Refuse(NotAFile what);
+    int Refuse(FileRefusal why);
+    int Fail(int errno_value);
 
     FileOps* ops_;
     int fd_ = -1;
-    NotAFile refused_ = NotAFile::No;
-    int system_error_ = 0;
+    FileFailure failure_;
     std::uint64_t size_ = 0;
 };
 

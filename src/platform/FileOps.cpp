@@ -28,6 +28,10 @@ int FileOps::Fchmod(int fd, mode_t mode) {
     return fchmod(fd, mode);
 }
 
+int FileOps::Fchown(int fd, uid_t owner, gid_t group) {
+    return fchown(fd, owner, group);
+}
+
 int FileOps::Close(int fd) {
     return close(fd);
 }

@@ -19,6 +19,7 @@ public:
     virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
     virtual int Fsync(int fd);
     virtual int Fchmod(int fd, mode_t mode);
+    virtual int Fchown(int fd, uid_t owner, gid_t group);
     virtual int Close(int fd);
     virtual int Rename(const std::string& from, const std::string& to);
     virtual int Unlink(const std::string& path);

@@ -1,5 +1,6 @@
 #include "ui/ErrorMessages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace etacs::ui {
@@ -45,6 +46,27 @@ std::vector<std::string> ErrorMessageLines(std::int16_t number) {
         return lines;
     }
     return {};
+}
+
+std::vector<std::string> CauseLines(std::string text, std::size_t width) {
+    std::vector<std::string> lines;
+    if (width == 0) return lines;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < ' ') c = '?';
+    while (!text.empty()) {
+        std::size_t cut = text.size() <= width ? text.size() : text.rfind(' ', width);
+        // A word no row can hold (a path) goes on in the row it starts in,
+        // so that the rows show as much of it as they can.
+        if (cut != std::string::npos && cut < text.size()) {
+            const std::size_t end = std::min(text.find(' ', cut + 1), text.size());
+            if (end - cut - 1 > width) cut = width;
+        }
+        if (cut == std::string::npos || cut == 0) cut = std::min(width, text.size());
+        lines.push_back(text.substr(0, cut));
+        text.erase(0, cut);
+        while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    }
+    return lines;
 }
 
 }  // namespace etacs::ui

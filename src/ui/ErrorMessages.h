@@ -21,4 +21,18 @@ inline constexpr std::uint16_t kPortNotOpened = 25;
 // Empty for a number that has no message.
 std::vector<std::string> ErrorMessageLines(std::int16_t number);
 
+// An error as the box shows it: its message, and below it what caused it
+// (the file and its folder, the device, and the system's reason), in code
+// page 437. The operations hand one up, and only the box's caller shows it.
+struct ErrorReport {
+    std::uint16_t Number = 0;  // the message; 0: no error
+    std::string Cause;         // empty: the message alone
+    explicit operator bool() const { return Number != 0; }
+};
+
+// A cause in rows of width characters: broken between words, a word longer
+// than a row broken where a row ends; a control byte, which would steer the
+// screen, shows as '?'.
+std::vector<std::string> CauseLines(std::string text, std::size_t width);
+
 }  // namespace etacs::ui

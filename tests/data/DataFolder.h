@@ -26,6 +26,7 @@ public:
     DataFolder& operator=(const DataFolder&) = delete;
 
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path() const { return path_.string(); }
 
     std::vector<std::uint8_t> Read(const std::string& name) const {
         std::ifstream in(path_ / name, std::ios::binary);

@@ -50,6 +50,9 @@ bool SameImage(const DataImage& a, const DataImage& b) {
 
 class DataFilesTest : public ::testing::Test {
 protected:
+    // The data files' folder, through these file calls.
+    WorkingFolder In(platform::FileOps& ops) const { return WorkingFolder(ops, folder.Path()); }
+
     platform::FileOps& host = platform::HostFileOps();
     DataFolder folder;
     const DataImage image = Distinct(1);
@@ -70,7 +73,7 @@ TEST_F(DataFilesTest, SavesWriteTheIdentificationOfTheirKindAndTheAreasAsTheySta
         {"RADPQ7R2.SAV", {RadioArea}, kRadioId},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(WriteSaveFile(host, folder / c.name, c.areas, image), 0) << c.name;
+        ASSERT_EQ(WriteSaveFile(In(host), c.name, c.areas, image).Number, 0) << c.name;
         const std::vector<std::uint8_t> expected = c.id == kRadioId
                                                        ? Concat(c.id, {image.RadioParameters})
                                                        : Concat(c.id, {CustomerBody(image)});
@@ -79,18 +82,18 @@ TEST_F(DataFilesTest, SavesWriteTheIdentificationOfTheirKindAndTheAreasAsTheySta
     EXPECT_EQ(folder.Read("STATION1.SAV").size(), 646u);
     EXPECT_EQ(folder.Read("RADPQ7R2.SAV").size(), 179u);
     // No area: an empty file, as the save of nothing is.
-    EXPECT_EQ(WriteSaveFile(host, folder / "EMPTY.SAV", {}, image), 0);
+    EXPECT_EQ(WriteSaveFile(In(host), "EMPTY.SAV", {}, image).Number, 0);
     EXPECT_TRUE(folder.Read("EMPTY.SAV").empty());
-    EXPECT_EQ(WriteSaveFile(host, "", {CustomerArea}, image), 99);
+    EXPECT_EQ(WriteSaveFile(In(host), "", {CustomerArea}, image).Number, 99);
 }
 
 TEST_F(DataFilesTest, ALoadReplacesWhatItsKindHoldsAndAConfigurationGetsTodaysDate) {
-    ASSERT_EQ(WriteSaveFile(host, folder / "TYPEQ7R2.CNF", {CustomerArea}, image), 0);
-    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
-    ASSERT_EQ(WriteSaveFile(host, folder / "RADPQ7R2.SAV", {RadioArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "TYPEQ7R2.CNF", {CustomerArea}, image).Number, 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "STATION1.SAV", {CustomerArea}, image).Number, 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "RADPQ7R2.SAV", {RadioArea}, image).Number, 0);
 
     DataImage loaded;
-    ASSERT_EQ(ReadLoadFile(host, folder / "TYPEQ7R2.CNF", loaded, july_1993), 0);
+    ASSERT_EQ(ReadLoadFile(In(host), "TYPEQ7R2.CNF", loaded, july_1993).Number, 0);
     EXPECT_EQ(loaded.CountryData, image.CountryData);
     EXPECT_EQ((std::vector<int>{loaded.CustomerData[55], loaded.CustomerData[56],
                                 loaded.CustomerData[57], loaded.CustomerData[58]}),
@@ -105,11 +108,11 @@ TEST_F(DataFilesTest, ALoadReplacesWhatItsKindHoldsAndAConfigurationGetsTodaysDa
     // A station file keeps the date it holds; a radio file changes only
     // the radio parameters, whatever the name says.
     DataImage station;
-    ASSERT_EQ(ReadLoadFile(host, folder / "STATION1.SAV", station, july_1993), 0);
+    ASSERT_EQ(ReadLoadFile(In(host), "STATION1.SAV", station, july_1993).Number, 0);
     EXPECT_EQ(station.CustomerData, image.CustomerData);
     std::filesystem::rename(folder / "RADPQ7R2.SAV", folder / "LOOKS.CNF");
     DataImage radio;
-    ASSERT_EQ(ReadLoadFile(host, folder / "LOOKS.CNF", radio, july_1993), 0);
+    ASSERT_EQ(ReadLoadFile(In(host), "LOOKS.CNF", radio, july_1993).Number, 0);
     EXPECT_EQ(radio.RadioParameters, image.RadioParameters);
     EXPECT_EQ(radio.CustomerData, DataImage{}.CustomerData);
 }
@@ -137,13 +140,14 @@ TEST_F(DataFilesTest, AFileThatIsNotWholeOrNotOursLeavesTheImageAsItWas) {
     for (const Case& c : cases) {
         folder.Write("BAD.SAV", c.bytes);
         DataImage loaded = image;
-        EXPECT_EQ(ReadLoadFile(host, folder / "BAD.SAV", loaded, july_1993), c.code) << c.what;
+        EXPECT_EQ(ReadLoadFile(In(host), "BAD.SAV", loaded, july_1993).Number, c.code) << c.what;
         EXPECT_TRUE(SameImage(loaded, image)) << c.what;
     }
     DataImage loaded = image;
-    EXPECT_EQ(ReadLoadFile(host, folder / "MISSING.SAV", loaded, july_1993), 18);
-    EXPECT_EQ(ReadLoadFile(host, folder / "", loaded, july_1993), 18) << "a folder";
-    EXPECT_EQ(ReadLoadFile(host, "", loaded, july_1993), 99);
+    EXPECT_EQ(ReadLoadFile(In(host), "MISSING.SAV", loaded, july_1993).Number, 18);
+    std::filesystem::create_directory(folder / "SUB.SAV");
+    EXPECT_EQ(ReadLoadFile(In(host), "SUB.SAV", loaded, july_1993).Number, 18) << "a folder";
+    EXPECT_EQ(ReadLoadFile(In(host), "", loaded, july_1993).Number, 99);
     EXPECT_TRUE(SameImage(loaded, image));
     // Bytes past the body are no fault.
     folder.Write("LONG.SAV", [&] {
@@ -152,24 +156,24 @@ TEST_F(DataFilesTest, AFileThatIsNotWholeOrNotOursLeavesTheImageAsItWas) {
         return bytes;
     }());
     DataImage long_file;
-    EXPECT_EQ(ReadLoadFile(host, folder / "LONG.SAV", long_file, july_1993), 0);
+    EXPECT_EQ(ReadLoadFile(In(host), "LONG.SAV", long_file, july_1993).Number, 0);
     EXPECT_EQ(long_file.CountryData, image.CountryData);
 }
 
 TEST_F(DataFilesTest, NamesAreFoundWhateverTheirCaseAndNordicLettersAreTheHostsOwn) {
-    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
-    EXPECT_TRUE(FileExists(host, folder / "station1.sav"));
-    EXPECT_FALSE(FileExists(host, folder / "STATION2.SAV"));
-    EXPECT_FALSE(FileExists(host, ""));
+    ASSERT_EQ(WriteSaveFile(In(host), "STATION1.SAV", {CustomerArea}, image).Number, 0);
+    EXPECT_TRUE(FileExists(In(host), "station1.sav"));
+    EXPECT_FALSE(FileExists(In(host), "STATION2.SAV"));
+    EXPECT_FALSE(FileExists(In(host), ""));
     DataImage loaded;
-    EXPECT_EQ(ReadLoadFile(host, folder / "Station1.Sav", loaded, july_1993), 0);
+    EXPECT_EQ(ReadLoadFile(In(host), "Station1.Sav", loaded, july_1993).Number, 0);
     // Saving under another case replaces the file there is, as DOS would.
     const DataImage other = Distinct(7);
-    ASSERT_EQ(WriteSaveFile(host, folder / "station1.sav", {CustomerArea}, other), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "station1.sav", {CustomerArea}, other).Number, 0);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"STATION1.SAV"});
     EXPECT_EQ(folder.Read("STATION1.SAV"), Concat(kStationId, {CustomerBody(other)}));
     // Å typed in the prompt (code page 437 0x8F) is Å in the folder.
-    ASSERT_EQ(WriteSaveFile(host, folder / "\x8FSA.SAV", {RadioArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "\x8FSA.SAV", {RadioArea}, image).Number, 0);
     EXPECT_EQ(folder.Read("\u00C5SA.SAV").size(), 179u);
 }
 
@@ -184,13 +188,13 @@ TEST_F(DataFilesTest, ASaveThatFailsKeepsTheFileItWasToReplaceByteForByte) {
         {Fault::ShortWrite, 1, 16},   {Fault::FsyncFails, 0, 17}, {Fault::CloseFails, 0, 17},
         {Fault::RenameFails, 0, 17},
     };
-    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "STATION1.SAV", {CustomerArea}, image).Number, 0);
     const std::vector<std::uint8_t> good = folder.Read("STATION1.SAV");
     for (const Case& c : cases) {
         support::FailingFiles failing;
         failing.fault = c.fault;
         failing.at_call = c.at_call;
-        EXPECT_EQ(WriteSaveFile(failing, folder / "STATION1.SAV", {CustomerArea}, Distinct(9)),
+        EXPECT_EQ(WriteSaveFile(In(failing), "STATION1.SAV", {CustomerArea}, Distinct(9)).Number,
                   c.code)
             << static_cast<int>(c.fault) << " at " << c.at_call;
         EXPECT_EQ(folder.Read("STATION1.SAV"), good) << static_cast<int>(c.fault);
@@ -200,41 +204,41 @@ TEST_F(DataFilesTest, ASaveThatFailsKeepsTheFileItWasToReplaceByteForByte) {
         support::FailingFiles again;
         again.fault = c.fault;
         again.at_call = c.at_call;
-        EXPECT_EQ(WriteSaveFile(again, folder / "NEW.SAV", {CustomerArea}, image), c.code);
+        EXPECT_EQ(WriteSaveFile(In(again), "NEW.SAV", {CustomerArea}, image).Number, c.code);
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"STATION1.SAV"});
     }
 }
 
 TEST_F(DataFilesTest, TheReplacedFileKeepsItsPermissionsAndANewOneGetsTheUmasks) {
-    ASSERT_EQ(WriteSaveFile(host, folder / "KEPT.SAV", {CustomerArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "KEPT.SAV", {CustomerArea}, image).Number, 0);
     ASSERT_EQ(chmod((folder / "KEPT.SAV").c_str(), 0640), 0);
-    ASSERT_EQ(WriteSaveFile(host, folder / "KEPT.SAV", {CustomerArea}, Distinct(3)), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "KEPT.SAV", {CustomerArea}, Distinct(3)).Number, 0);
     struct stat st {};
     ASSERT_EQ(stat((folder / "KEPT.SAV").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
     const mode_t mask = umask(022);
     umask(mask);
-    ASSERT_EQ(WriteSaveFile(host, folder / "FRESH.SAV", {CustomerArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "FRESH.SAV", {CustomerArea}, image).Number, 0);
     ASSERT_EQ(stat((folder / "FRESH.SAV").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
 }
 
 TEST_F(DataFilesTest, AReadOrCloseThatFailsIsReportedAsTheLoadsOwn) {
-    ASSERT_EQ(WriteSaveFile(host, folder / "STATION1.SAV", {CustomerArea}, image), 0);
+    ASSERT_EQ(WriteSaveFile(In(host), "STATION1.SAV", {CustomerArea}, image).Number, 0);
     support::FailingFiles failing;
     failing.fault = Fault::ReadFails;
     failing.at_call = 1;  // the body, after the identification
     DataImage loaded;
-    EXPECT_EQ(ReadLoadFile(failing, folder / "STATION1.SAV", loaded, july_1993), 19);
+    EXPECT_EQ(ReadLoadFile(In(failing), "STATION1.SAV", loaded, july_1993).Number, 19);
     EXPECT_TRUE(SameImage(loaded, DataImage{}));
     // A close that fails after the whole body was read: the data is in.
     failing.fault = Fault::CloseFails;
-    EXPECT_EQ(ReadLoadFile(failing, folder / "STATION1.SAV", loaded, july_1993), 20);
+    EXPECT_EQ(ReadLoadFile(In(failing), "STATION1.SAV", loaded, july_1993).Number, 20);
     EXPECT_EQ(loaded.CustomerData, image.CustomerData);
     DataImage cut = image;
     folder.Write("CUT.SAV", {kStationId.begin(), kStationId.end()});
-    EXPECT_EQ(ReadLoadFile(failing, folder / "CUT.SAV", cut, july_1993), 20);
+    EXPECT_EQ(ReadLoadFile(In(failing), "CUT.SAV", cut, july_1993).Number, 20);
     EXPECT_TRUE(SameImage(cut, image));
 }
 

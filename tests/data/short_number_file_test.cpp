@@ -28,25 +28,33 @@ TEST(ShortNumberFileTest, TheWriterKeepsFixedColumnsForEveryPosition) {
     EXPECT_EQ(ShortNumberLine(table[7]), "008" + std::string(44, ' '));
 
     DataFolder folder;
-    ASSERT_EQ(WriteShortNumberFile(platform::HostFileOps(), folder / "SHORTNO1.TXT", table), 0);
+    ASSERT_EQ(WriteShortNumberFile(WorkingFolder(platform::HostFileOps(), folder.Path()),
+                                   "SHORTNO1.TXT", table)
+                  .Number,
+              0);
     const std::vector<std::uint8_t> bytes = folder.Read("SHORTNO1.TXT");
     EXPECT_EQ(bytes.size(), 199u * 49);
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.substr(6 * 49, 49), ShortNumberLine(table[6]) + "\r\n");
-    EXPECT_EQ(WriteShortNumberFile(platform::HostFileOps(), "", table), 99);
+    EXPECT_EQ(WriteShortNumberFile(WorkingFolder(platform::HostFileOps()), "", table).Number, 99);
 }
 
 TEST(ShortNumberFileTest, AWriteThatFailsLeavesTheOldFile) {
     DataFolder folder;
     ShortNumberTable table;
     InitShortNumberTable(table);
-    ASSERT_EQ(WriteShortNumberFile(platform::HostFileOps(), folder / "SHORTNO1.TXT", table), 0);
+    ASSERT_EQ(WriteShortNumberFile(WorkingFolder(platform::HostFileOps(), folder.Path()),
+                                   "SHORTNO1.TXT", table)
+                  .Number,
+              0);
     const auto good = folder.Read("SHORTNO1.TXT");
     table[0].Name = "CHANGED   ";
     support::FailingFiles failing;
     failing.fault = support::FailingFiles::Fault::DiskFull;
     failing.at_call = 100;
-    EXPECT_EQ(WriteShortNumberFile(failing, folder / "SHORTNO1.TXT", table), 16);
+    EXPECT_EQ(
+        WriteShortNumberFile(WorkingFolder(failing, folder.Path()), "SHORTNO1.TXT", table).Number,
+        16);
     EXPECT_EQ(folder.Read("SHORTNO1.TXT"), good);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"SHORTNO1.TXT"});
 }

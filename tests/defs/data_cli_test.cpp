@@ -2,6 +2,9 @@
 // as the program finds it or named, and their kind told by content.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -128,6 +131,63 @@ TEST_F(DefsDataCli, TheToolFindsTheEditorInTheCurrentFolderThenBesideItself) {
     EXPECT_EQ(Read("err.txt"),
               "typeq7r2.edt: record 0 (byte 0): the file ends 75 bytes into it; a record is 76 "
               "bytes\n");
+}
+
+// A file the tool writes is replaced as the program's saves replace theirs:
+// it keeps its owner, group and mode; a symbolic link, a read-only file
+// and one with other hard links are refused and left as they are; what a
+// write killed before its end left beside the name goes.
+TEST_F(DefsDataCli, AWrittenFileKeepsItsProtectionsAndWhatMayNotBeReplacedStays) {
+    const std::string editor = "--editor=" + kEditor;
+    auto compile = [&](const std::string& out) {
+        return Run({"compile", ETACS_CONFIGURATION_SOURCE, editor, "-o", Path(out)});
+    };
+    Write("KEPT.CNF", "old");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(Path("KEPT.CNF").c_str(), 4321, 8765), 0);
+    }
+    ASSERT_EQ(::chmod(Path("KEPT.CNF").c_str(), 0640), 0);
+    ASSERT_EQ(compile("KEPT.CNF"), 0) << err_.str();
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("KEPT.CNF").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 646);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 8765u);
+    }
+
+    Write("victim.txt", "victim");
+    fs::create_symlink("victim.txt", Path("LINK.CNF"));
+    Write("READONLY.CNF", "old");
+    ASSERT_EQ(::chmod(Path("READONLY.CNF").c_str(), 0444), 0);
+    Write("HARD.CNF", "old");
+    fs::create_hard_link(Path("HARD.CNF"), Path("HARD2.CNF"));
+    const struct {
+        const char* file;
+        const char* why;
+    } refused[] = {
+        {"LINK.CNF", "is a symbolic link"},
+        {"READONLY.CNF", "is read-only"},
+        {"HARD.CNF", "has other hard links"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(compile(r.file), 1) << r.file;
+        EXPECT_EQ(err_.str(), Path(r.file) + ": cannot write: " + r.why + "\n");
+    }
+    EXPECT_TRUE(fs::is_symlink(Path("LINK.CNF")));
+    EXPECT_EQ(Read("victim.txt"), "victim");
+    EXPECT_EQ(Read("READONLY.CNF"), "old");
+    EXPECT_EQ(Read("HARD2.CNF"), "old");
+
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string stale = ".NEW.CNF." + std::to_string(ended) + ".0.tmp";
+    Write(stale, "half");
+    ASSERT_EQ(compile("NEW.CNF"), 0) << err_.str();
+    EXPECT_FALSE(fs::exists(Path(stale)));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ public:
         FsyncFails,
         CloseFails,
         RenameFails,
-        ReadFails
+        ReadFails,
+        ChownFails
     };
 
     Fault fault = Fault::None;
@@ -51,6 +52,10 @@ public:
     }
     int Fsync(int fd) override {
         return fault == Fault::FsyncFails ? Fail(EIO) : FileOps::Fsync(fd);
+    }
+    // As for a user who may not give a file away.
+    int Fchown(int fd, uid_t owner, gid_t group) override {
+        return fault == Fault::ChownFails ? Fail(EPERM) : FileOps::Fchown(fd, owner, group);
     }
     int Close(int fd) override {
         const int result = FileOps::Close(fd);

@@ -191,3 +191,29 @@ TEST_F(DialogBoxesTest, TheHandsetPictureAndItsKeys) {
 
 }  // namespace
 }  // namespace etacs::ui
+
+namespace etacs::ui {
+namespace {
+
+// The cause under an error's message, in rows of the box's 28 columns.
+TEST(CauseLinesTest, WordsWrapAPathFillsItsRowsAndNoByteSteersTheScreen) {
+    const struct {
+        std::string text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"", {}},
+        {"STATION1.SAV: is read-only", {"STATION1.SAV: is read-only"}},
+        {"COM1 /dev/ttyUSB0: Permission denied", {"COM1 /dev/ttyUSB0:", "Permission denied"}},
+        // A word longer than a row goes on where the row before ends.
+        {"files stay in /home/technician/jobs/customer-17",
+         {"files stay in /home/technici", "an/jobs/customer-17"}},
+        {std::string(30, 'x'), {std::string(28, 'x'), "xx"}},
+        // Exactly a row: no empty row after it.
+        {std::string(28, 'y'), {std::string(28, 'y')}},
+        {"A\nB\x1B[2J", {"A?B?[2J"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CauseLines(c.text, 28), c.rows) << c.text;
+}
+
+}  // namespace
+}  // namespace etacs::ui

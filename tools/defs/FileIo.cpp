@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/ReplacingFile.h"
 
 namespace etacs::defs {
 
@@ -14,25 +16,6 @@ namespace {
 
 std::string SystemError() {
     return std::strerror(errno);
-}
-
-// Writes all of bytes to fd; false on the first failure.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The new file's name: in the same folder, so that the rename stays on
-// the same file system and takes the old name in one step.
-std::string BesideName(const std::string& path) {
-    const std::string_view name = FileNameOf(path);
-    return path.substr(0, path.size() - name.size()) + "." + std::string(name) + ".new-" +
-           std::to_string(::getpid());
 }
 
 }  // namespace
@@ -83,24 +66,17 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 }
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error) {
-    const std::string beside = BesideName(path);
-    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = SystemError();
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) error = SystemError();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = SystemError();
-    }
-    if (ok && ::rename(beside.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = SystemError();
-    }
-    if (!ok) ::unlink(beside.c_str());
-    return ok;
+    // The program's own save: a link under the name, a read-only file or
+    // one with other hard links is refused, and a replaced file keeps its
+    // owner, group and mode.
+    platform::ReplacingFile file;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (file.Create(path, platform::NameMatch::Exact) == platform::io::kOk &&
+        file.Write({data, bytes.size()}) == platform::io::kOk && file.Commit() == platform::io::kOk)
+        return true;
+    error = platform::FileFailureWords(file.Failure());
+    if (error.empty()) error = "cannot be written";
+    return false;
 }
 
 }  // namespace etacs::defs

@@ -15,7 +15,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
                                          std::string& error);
 
 // False and error saying why when the file could not be written; the file
-// that was there before is then as it was.
+// that was there before is then as it was. A symbolic link under the name,
+// a read-only file and one with other hard links are refused; a replaced
+// file keeps its owner, group and mode.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error);
 
 // The name of the file at path, without its folder.

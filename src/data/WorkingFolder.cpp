@@ -1,0 +1,87 @@
+#include "data/WorkingFolder.h"
+
+#include <unistd.h>
+
+#include <array>
+
+#include "data/TextLineReader.h"
+#include "platform/Cp437.h"
+#include "platform/ReplacingFile.h"
+
+namespace etacs::data {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string CurrentFolder() {
+    std::array<char, 4096> buffer{};
+    return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string(".");
+}
+
+}  // namespace
+
+std::string HostFileName(const std::string& cp437_name) {
+    std::string out;
+    for (char c : cp437_name) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80)
+            out.push_back(c);
+        else
+            AppendUtf8(out, platform::Cp437ToUnicode(byte));
+    }
+    return out;
+}
+
+bool StaysInFolder(std::string_view typed) {
+    return typed.find_first_of("/\\:") == std::string_view::npos;
+}
+
+std::optional<std::string> WorkingFolder::PathOf(const std::string& typed, std::uint16_t number,
+                                                 ui::ErrorReport& refusal) const {
+    if (!StaysInFolder(typed)) {
+        refusal = {number,
+                   typed + ": a folder or drive in the name; data files stay in " + Shown()};
+        return std::nullopt;
+    }
+    const std::string name = HostFileName(typed);
+    if (host_path_.empty()) return name;
+    return host_path_.back() == '/' ? host_path_ + name : host_path_ + "/" + name;
+}
+
+ui::ErrorReport WorkingFolder::Report(std::uint16_t number, const std::string& typed,
+                                      const platform::FileFailure& failure,
+                                      std::string_view what) const {
+    std::string words = platform::FileFailureWords(failure);
+    if (words.empty()) words = what;
+    std::string cause = typed;
+    if (!words.empty()) cause += ": " + words;
+    return {number, cause + " (in " + Shown() + ")"};
+}
+
+void WorkingFolder::RemoveStaleTemporaries() const {
+    platform::RemoveStaleTemporaries(ops_, host_path_);
+}
+
+std::string WorkingFolder::Shown() const {
+    std::string path = host_path_;
+    if (path.empty())
+        path = CurrentFolder();
+    else if (path.front() != '/')
+        path = CurrentFolder() + "/" + path;
+    // The host's UTF-8, as the screen's characters.
+    return DecodeTextLine(path, false);
+}
+
+}  // namespace etacs::data
