@@ -68,7 +68,8 @@ wait_for() {
 # WIDTH x HEIGHT. Everything the terminal receives from the program's first
 # byte on is kept in $WORK/NAME.all. When the program ends, the pane's shell
 # records its exit code and the terminal modes, then reads one line, so that
-# typing shows whether echo and line editing are back.
+# typing shows whether echo and line editing are back. The modes are kept
+# from just before the program too ($WORK/NAME.modes-before, -after).
 start() {
     CURRENT=$1
     local width=$2 height=$3
@@ -76,7 +77,9 @@ start() {
     # shellcheck disable=SC2016 # the pane's shell expands it
     local script='program=$1; out=$2; shift 2;
         until [ -e "$out.go" ]; do sleep 0.02; done;
+        stty -g > "$out.modes-before" 2>&1;
         "$program" "$@"; echo "EXIT=$?" > "$out.exit";
+        stty -g > "$out.modes-after" 2>&1;
         stty -a > "$out.stty" 2>&1;
         echo READY-FOR-TYPING; read -r line; echo "GOT:$line"; exec sleep 600'
     tmx set -g status off \; set -g escape-time 0 \; \
@@ -179,6 +182,10 @@ check_after_exit() {
         tr ' ' '\n' <"$WORK/$CURRENT.stty" | grep -qx -- "$mode" ||
             fail "terminal mode '$mode' not restored: $(tr '\n' ' ' <"$WORK/$CURRENT.stty")"
     done
+    # Every mode and the speed, as the program found them.
+    cmp -s "$WORK/$CURRENT.modes-before" "$WORK/$CURRENT.modes-after" ||
+        fail "terminal modes changed: $(cat "$WORK/$CURRENT.modes-before") before," \
+            "$(cat "$WORK/$CURRENT.modes-after") after"
     [[ $(pane_format '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
     [[ $(pane_format '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
     # A mouse mode left on makes every click in the shell print garbage.
