@@ -20,9 +20,6 @@ TEST_NAME=tty_devices_test
 # shellcheck source=tty_lib.sh
 source "$(dirname "$0")/tty_lib.sh"
 
-SIM_PID=""
-trap '[[ -z $SIM_PID ]] || kill "$SIM_PID" 2>/dev/null; cleanup' EXIT
-
 OWN="the program's own terminal, not a serial line"
 OTHER="a terminal in use by another session, not a serial line"
 
@@ -40,15 +37,6 @@ box_text() {
             if (n >= 3) { text = parts[2]; gsub(/^ +| +$/, "", text); if (text != "") line = line " " text }
         }
         END { print substr(line, 2) }'
-}
-
-# wrapper NAME COMMAND: a script for start to run instead of the program;
-# COMMAND runs the program with the script's arguments.
-wrapper() {
-    local file="$WORK/$1.sh"
-    printf '#!/bin/sh\n%s\n' "$2" >"$file"
-    chmod +x "$file"
-    BINARY=$file
 }
 
 # refused NAME DEVICE REASON ARGS...: the program, started with ARGS (or by
@@ -99,11 +87,8 @@ refused other-session "$other_tty" "$OTHER" "--com1=$other_tty"
 [[ -z $(tmx capture-pane -p -t other | tr -d ' \n') ]] || fail "bytes of the link reached the other window"
 
 # etacs-phonesim's pty is nobody's terminal: the telephone answers on it.
-"$PHONESIM" >"$WORK/phonesim.out" 2>"$WORK/phonesim.err" &
-SIM_PID=$!
-wait_for "etacs-phonesim's pty" test -s "$WORK/phonesim.out"
-slave=$(head -n 1 "$WORK/phonesim.out")
-start phonesim 80 25 /c1 "--com1=$slave"
+start_phonesim phonesim
+start phonesim 80 25 /c1 "--com1=$SLAVE"
 wait_for "the editor" editor_back
 keys M-n
 wait_for "the ESN" on_screen "The ESN in the telephone is"

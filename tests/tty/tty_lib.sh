@@ -28,7 +28,28 @@ tmx() {
         ETACS_COM1="${TTY_COM1:-none}" ETACS_COM2="${TTY_COM2:-none}" tmux -u -L "$SOCKET" -f /dev/null "$@"
 }
 
+# etacs-phonesim on a pty, for the tests that set PHONESIM: start_phonesim
+# NAME starts a fresh one, whose pty is then SLAVE; stop_phonesim ends it,
+# also a stopped one.
+SIM_PID=""
+start_phonesim() {
+    local out="$WORK/$1.phonesim"
+    "$PHONESIM" >"$out" 2>"$out.err" &
+    SIM_PID=$!
+    wait_for "etacs-phonesim's pty" test -s "$out"
+    SLAVE=$(head -n 1 "$out")
+    [[ -c $SLAVE ]] || fail "etacs-phonesim printed '$SLAVE', not a terminal"
+}
+stop_phonesim() {
+    [[ -n $SIM_PID ]] || return 0
+    kill -CONT "$SIM_PID" 2>/dev/null
+    kill "$SIM_PID" 2>/dev/null
+    wait "$SIM_PID" 2>/dev/null
+    SIM_PID=""
+}
+
 cleanup() {
+    stop_phonesim
     tmx kill-server >/dev/null 2>&1
     # tmux leaves its socket behind when its server is killed.
     rm -f "/tmp/tmux-$(id -u)/$SOCKET"
@@ -89,6 +110,17 @@ start() {
     : >"$WORK/$CURRENT.all"
     tmx pipe-pane -O -t "$CURRENT" "cat >> '$WORK/$CURRENT.all'" || fail "tmux could not pipe the pane"
     : >"$WORK/$CURRENT.go"
+}
+
+# wrapper NAME COMMAND: BINARY becomes a script that runs COMMAND, a shell
+# command that runs the program with the script's arguments ("$@") in a
+# changed environment, limits or redirections. The caller sets BINARY back
+# after start.
+wrapper() {
+    local file="$WORK/$1.sh"
+    printf '#!/bin/sh\n%s\n' "$2" >"$file"
+    chmod +x "$file"
+    BINARY=$file
 }
 
 # Bytes the terminal has received since start.

@@ -40,28 +40,6 @@ TIME_LIMIT_S=120
 # ones at both ends of their range.
 ENDING=(TERM INT HUP QUIT USR1 USR2 ALRM XCPU VTALRM PROF IO PWR STKFLT RTMIN RTMAX)
 
-SIM_PID=""
-stop_phonesim() {
-    [[ -n $SIM_PID ]] || return 0
-    kill -CONT "$SIM_PID" 2>/dev/null
-    kill "$SIM_PID" 2>/dev/null
-    wait "$SIM_PID" 2>/dev/null
-    SIM_PID=""
-}
-trap 'stop_phonesim; cleanup' EXIT
-
-# A fresh etacs-phonesim for case NAME; SLAVE is its pty, SLAVE_BEFORE the
-# pty's settings before the program opens it.
-start_phonesim() {
-    local out="$WORK/$1.phonesim"
-    "$PHONESIM" >"$out" 2>"$out.err" &
-    SIM_PID=$!
-    wait_for "etacs-phonesim's pty" test -s "$out"
-    SLAVE=$(head -n 1 "$out")
-    [[ -c $SLAVE ]] || fail "etacs-phonesim printed '$SLAVE', not a terminal"
-    SLAVE_BEFORE=$(stty -g -F "$SLAVE") || fail "cannot read the pty's settings"
-}
-
 editor_back() { on_screen "CUSTOMER DATA" && off_screen "WORKING" && off_screen " ERROR "; }
 exited_or_asks() { exited || on_screen "Data not saved!"; }
 slave_speed() { stty -F "$SLAVE" speed; }
@@ -88,6 +66,8 @@ idle_case() {
 exchange_case() {
     local sig=$1
     start_phonesim "exchange-$sig"
+    local slave_before
+    slave_before=$(stty -g -F "$SLAVE") || fail "cannot read the pty's settings"
     SPEED_BEFORE=$(slave_speed)
     start "exchange-$sig" 80 25 /c1 "--com1=$SLAVE"
     wait_for "the editor" editor_back
@@ -98,19 +78,9 @@ exchange_case() {
     kill -STOP "$SIM_PID"
     send "$sig"
     check_after_exit "$EXPECTED"
-    [[ $(stty -g -F "$SLAVE") == "$SLAVE_BEFORE" ]] ||
+    [[ $(stty -g -F "$SLAVE") == "$slave_before" ]] ||
         fail "the pty's settings were not put back (speed $(slave_speed), $SPEED_BEFORE before)"
     stop_phonesim
-}
-
-# wrapper NAME COMMAND...: a script that runs the program through COMMAND
-# (which ends with the program's own arguments), for start to run.
-wrapper() {
-    local file="$WORK/$1.sh"
-    shift
-    printf '#!/bin/sh\n%s\n' "$*" >"$file"
-    chmod +x "$file"
-    BINARY=$file
 }
 
 # A save that runs into the file-size limit after its first blocks fails
