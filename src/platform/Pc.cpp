@@ -49,7 +49,9 @@ void Pc::AddSource(EventSource& source) {
     look_again_ = true;
 }
 
-void Pc::RemoveSource(EventSource& source) { std::erase(sources_, &source); }
+void Pc::RemoveSource(EventSource& source) {
+    std::erase(sources_, &source);
+}
 
 bool Pc::ServiceAll(std::int64_t now_us) {
     bool active = presenter_.Service(now_us);
@@ -122,8 +124,7 @@ void Pc::Entry() {
     }
     bus_.DeliverPending();
     UpdatePointer();
-    if (console_.Version() != shown_version_ && now - last_show_us_ >= kShowIntervalUs)
-        ShowNow();
+    if (console_.Version() != shown_version_ && now - last_show_us_ >= kShowIntervalUs) ShowNow();
     if (active) {
         quiet_entries_ = 0;
     } else if (++quiet_entries_ >= kQuietEntriesBeforeSleep) {
@@ -200,7 +201,9 @@ void Pc::Shutdown() {
     presenter_.Shutdown();
 }
 
-void Pc::Bell() { presenter_.Bell(); }
+void Pc::Bell() {
+    presenter_.Bell();
+}
 
 void Pc::ShowNow() {
     presenter_.Show(console_);
@@ -223,6 +226,10 @@ void Pc::HandleSignal(int sig) {
         ShowNow();
         break;
     default:
+        // Every other watched signal ends the program: the terminal and the
+        // lines are put back in order, then it dies of the signal itself so
+        // that whoever sent it sees so (with a core for SIGQUIT or SIGXCPU
+        // where the limits allow one, as without the watch).
         Shutdown();
         RaiseDefault(sig);
     }

@@ -20,7 +20,8 @@ std::array<AsyncRestore, 16> g_restores;
 std::atomic<bool> g_restores_ran{false};
 
 int g_pipe_write = -1;
-// A flag a signal number; any pending one makes the pipe readable.
+// One flag for each signal number; the handler also writes to the pipe, to
+// wake the idle wait.
 std::array<volatile sig_atomic_t, NSIG> g_pending{};
 volatile sig_atomic_t g_any_pending = 0;
 
