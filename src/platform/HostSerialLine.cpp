@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/Signals.h"
+#include "platform/TerminalInUse.h"
 
 namespace etacs::platform {
 
@@ -172,6 +173,16 @@ bool HostSerialLine::Open() {
 
 bool HostSerialLine::TakeDevice() {
     if (tcgetattr(fd_, &saved_) != 0) return Fail(OpenReason(errno));
+    // Before anything is set or written: the terminal stays as its user has
+    // it.
+    switch (TerminalUseOf(fd_)) {
+    case TerminalUse::Own:
+        return Fail("the program's own terminal, not a serial line");
+    case TerminalUse::OtherSession:
+        return Fail("a terminal in use by another session, not a serial line");
+    case TerminalUse::Free:
+        break;
+    }
     // Another program's exclusive mode keeps other users out but lets root
     // in; it is honoured here whoever runs this program.
     int exclusive = 0;

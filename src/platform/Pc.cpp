@@ -230,6 +230,10 @@ void Pc::HandleSignal(int sig) {
         ShowNow();
         break;
     default:
+        // Every other watched signal ends the program: the terminal and the
+        // lines are put back in order, then it dies of the signal itself so
+        // that whoever sent it sees so (with a core for SIGQUIT or SIGXCPU
+        // where the limits allow one, as without the watch).
         Shutdown();
         RaiseDefault(sig);
     }

@@ -20,14 +20,37 @@ std::array<AsyncRestore, 16> g_restores;
 std::atomic<bool> g_restores_ran{false};
 
 int g_pipe_write = -1;
-volatile sig_atomic_t g_pending_mask = 0;  // bit per signal number below 32
+// One flag for each signal number; the handler also writes to the pipe, to
+// wake the idle wait.
+std::array<volatile sig_atomic_t, NSIG> g_pending{};
+volatile sig_atomic_t g_any_pending = 0;
 
-constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
-constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default would end the program with the terminal raw and
+// the serial lines at the speed of an exchange: they end it in order
+// instead, as SIGTERM does. The real-time ones are added at run time.
+constexpr int kEnding[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+                           SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGSTKFLT, SIGPWR};
+// Taken after the ending ones: a stop that comes with an end is moot.
+constexpr int kJobControl[] = {SIGTSTP, SIGCONT};
+// Signals that stand for a failed write: ignored, the write fails with
+// EPIPE or EFBIG and is reported where it was made (a save's error box),
+// and the program goes on.
+constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+constexpr int kFatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+// Calls fn for each signal the watch takes through the pipe, in the order
+// they are taken.
+template <typename Fn>
+void ForEachWatched(Fn fn) {
+    for (int sig : kEnding) fn(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) fn(sig);
+    for (int sig : kJobControl) fn(sig);
+}
 
 void OnSignal(int sig) {
     const int saved_errno = errno;
-    g_pending_mask = g_pending_mask | (1 << sig);
+    if (sig > 0 && sig < NSIG) g_pending[static_cast<std::size_t>(sig)] = 1;
+    g_any_pending = 1;
     if (g_pipe_write >= 0) {
         const char byte = static_cast<char>(sig);
         (void)!write(g_pipe_write, &byte, 1);
@@ -74,17 +97,20 @@ SignalWatch::SignalWatch() {
         pipe_read_ = fds[0];
         g_pipe_write = fds[1];
     }
-    struct sigaction sa{};
+    struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnSignal;
-    for (int sig : kWatched) sigaction(sig, &sa, &saved_[sig]);
+    ForEachWatched([&](int sig) { sigaction(sig, &sa, &saved_[sig]); });
+    sa.sa_handler = SIG_IGN;
+    for (int sig : kIgnored) sigaction(sig, &sa, &saved_[sig]);
     sa.sa_handler = OnFatal;
     sa.sa_flags = SA_RESETHAND;
     for (int sig : kFatal) sigaction(sig, &sa, &saved_[sig]);
 }
 
 SignalWatch::~SignalWatch() {
-    for (int sig : kWatched) sigaction(sig, &saved_[sig], nullptr);
+    ForEachWatched([&](int sig) { sigaction(sig, &saved_[sig], nullptr); });
+    for (int sig : kIgnored) sigaction(sig, &saved_[sig], nullptr);
     for (int sig : kFatal) sigaction(sig, &saved_[sig], nullptr);
     if (g_pipe_write >= 0) close(g_pipe_write);
     g_pipe_write = -1;
@@ -99,17 +125,21 @@ bool SignalWatch::Service(std::int64_t /*now_us*/) {
     char buf[16];
     while (pipe_read_ >= 0 && read(pipe_read_, buf, sizeof buf) > 0) {
     }
-    return g_pending_mask != 0;
+    return g_any_pending != 0;
 }
 
 int SignalWatch::TakePending() {
-    for (int sig : kWatched) {
-        if (g_pending_mask & (1 << sig)) {
-            g_pending_mask = g_pending_mask & ~(1 << sig);
-            return sig;
-        }
-    }
-    return 0;
+    // Cleared first: a signal that comes during the search sets it again.
+    g_any_pending = 0;
+    int taken = 0;
+    ForEachWatched([&](int sig) {
+        auto& pending = g_pending[static_cast<std::size_t>(sig)];
+        if (taken != 0 || pending == 0) return;
+        pending = 0;
+        taken = sig;
+    });
+    if (taken != 0) g_any_pending = 1;
+    return taken;
 }
 
 void RaiseDefault(int sig) {

@@ -2,6 +2,8 @@
 // Signals that end or stop the program. Ordinary ones only set a flag and
 // wake the idle wait through a pipe; the platform entry acts on them in the
 // program's own flow. Fatal ones run the async-signal-safe restores and die.
+// SIGPIPE and SIGXFSZ are ignored while the watch lives, so that a write to
+// a pipe nobody reads or past the file-size limit fails and is reported.
 
 #include <csignal>
 
@@ -28,13 +30,14 @@ public:
     void AddPollFds(std::vector<pollfd>& fds) override;
     bool Service(std::int64_t now_us) override;
 
-    // The oldest pending signal (SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT),
-    // or 0.
+    // A pending signal, or 0: one that ends the program (SIGTERM, SIGINT,
+    // SIGHUP, SIGQUIT, SIGUSR1, the timers', the real-time ones, ...) before
+    // SIGTSTP and SIGCONT.
     int TakePending();
 
 private:
     int pipe_read_ = -1;
-    struct sigaction saved_[32]{};
+    struct sigaction saved_[NSIG] {};
 };
 
 // Die of sig as if no handler had been installed.

@@ -34,26 +34,6 @@ source "$(dirname "$0")/tty_lib.sh"
 # An exchange in real time takes several seconds.
 TIME_LIMIT_S=120
 
-SIM_PID=""
-stop_phonesim() {
-    [[ -n $SIM_PID ]] || return 0
-    kill -CONT "$SIM_PID" 2>/dev/null
-    kill "$SIM_PID" 2>/dev/null
-    wait "$SIM_PID" 2>/dev/null
-    SIM_PID=""
-}
-trap 'stop_phonesim; cleanup' EXIT
-
-# A fresh etacs-phonesim for case NAME; SLAVE is its pty.
-start_phonesim() {
-    local out="$WORK/$1.phonesim"
-    "$PHONESIM" >"$out" 2>"$out.err" &
-    SIM_PID=$!
-    wait_for "etacs-phonesim's pty" test -s "$out"
-    SLAVE=$(head -n 1 "$out")
-    [[ -c $SLAVE ]] || fail "etacs-phonesim printed '$SLAVE', not a terminal"
-}
-
 # The short-number file a technician keeps: 60 numbers, DOS line ends.
 KEPT="$WORK/kept.txt"
 for ((i = 1; i <= 60; ++i)); do printf '%d KEPT FILE %d\r\n' "$i" "$((4700 + i))"; done >"$KEPT"

@@ -28,7 +28,28 @@ tmx() {
         ETACS_COM1="${TTY_COM1:-none}" ETACS_COM2="${TTY_COM2:-none}" tmux -u -L "$SOCKET" -f /dev/null "$@"
 }
 
+# etacs-phonesim on a pty, for the tests that set PHONESIM: start_phonesim
+# NAME starts a fresh one, whose pty is then SLAVE; stop_phonesim ends it,
+# also a stopped one.
+SIM_PID=""
+start_phonesim() {
+    local out="$WORK/$1.phonesim"
+    "$PHONESIM" >"$out" 2>"$out.err" &
+    SIM_PID=$!
+    wait_for "etacs-phonesim's pty" test -s "$out"
+    SLAVE=$(head -n 1 "$out")
+    [[ -c $SLAVE ]] || fail "etacs-phonesim printed '$SLAVE', not a terminal"
+}
+stop_phonesim() {
+    [[ -n $SIM_PID ]] || return 0
+    kill -CONT "$SIM_PID" 2>/dev/null
+    kill "$SIM_PID" 2>/dev/null
+    wait "$SIM_PID" 2>/dev/null
+    SIM_PID=""
+}
+
 cleanup() {
+    stop_phonesim
     tmx kill-server >/dev/null 2>&1
     # tmux leaves its socket behind when its server is killed.
     rm -f "/tmp/tmux-$(id -u)/$SOCKET"
@@ -68,7 +89,8 @@ wait_for() {
 # WIDTH x HEIGHT. Everything the terminal receives from the program's first
 # byte on is kept in $WORK/NAME.all. When the program ends, the pane's shell
 # records its exit code and the terminal modes, then reads one line, so that
-# typing shows whether echo and line editing are back.
+# typing shows whether echo and line editing are back. The modes are kept
+# from just before the program too ($WORK/NAME.modes-before, -after).
 start() {
     CURRENT=$1
     local width=$2 height=$3
@@ -76,7 +98,9 @@ start() {
     # shellcheck disable=SC2016 # the pane's shell expands it
     local script='program=$1; out=$2; shift 2;
         until [ -e "$out.go" ]; do sleep 0.02; done;
+        stty -g > "$out.modes-before" 2>&1;
         "$program" "$@"; echo "EXIT=$?" > "$out.exit";
+        stty -g > "$out.modes-after" 2>&1;
         stty -a > "$out.stty" 2>&1;
         echo READY-FOR-TYPING; read -r line; echo "GOT:$line"; exec sleep 600'
     tmx set -g status off \; set -g escape-time 0 \; \
@@ -86,6 +110,17 @@ start() {
     : >"$WORK/$CURRENT.all"
     tmx pipe-pane -O -t "$CURRENT" "cat >> '$WORK/$CURRENT.all'" || fail "tmux could not pipe the pane"
     : >"$WORK/$CURRENT.go"
+}
+
+# wrapper NAME COMMAND: BINARY becomes a script that runs COMMAND, a shell
+# command that runs the program with the script's arguments ("$@") in a
+# changed environment, limits or redirections. The caller sets BINARY back
+# after start.
+wrapper() {
+    local file="$WORK/$1.sh"
+    printf '#!/bin/sh\n%s\n' "$2" >"$file"
+    chmod +x "$file"
+    BINARY=$file
 }
 
 # Bytes the terminal has received since start.
@@ -179,6 +214,10 @@ check_after_exit() {
         tr ' ' '\n' <"$WORK/$CURRENT.stty" | grep -qx -- "$mode" ||
             fail "terminal mode '$mode' not restored: $(tr '\n' ' ' <"$WORK/$CURRENT.stty")"
     done
+    # Every mode and the speed, as the program found them.
+    cmp -s "$WORK/$CURRENT.modes-before" "$WORK/$CURRENT.modes-after" ||
+        fail "terminal modes changed: $(cat "$WORK/$CURRENT.modes-before") before," \
+            "$(cat "$WORK/$CURRENT.modes-after") after"
     [[ $(pane_format '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
     [[ $(pane_format '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
     # A mouse mode left on makes every click in the shell print garbage.
