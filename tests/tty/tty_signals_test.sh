@@ -96,6 +96,7 @@ file_size_case() {
     type_text LIMITED.SAV
     keys Enter
     wait_for "the save's error" on_screen "Write to SAVE file failed."
+    on_screen "File too large" || fail "the save's error does not say why"
     type_text " "
     wait_for "the editor after the error" editor_back
     local left
