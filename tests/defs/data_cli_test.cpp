@@ -188,6 +188,15 @@ TEST_F(DefsDataCli, AWrittenFileKeepsItsProtectionsAndWhatMayNotBeReplacedStays)
     Write(stale, "half");
     ASSERT_EQ(compile("NEW.CNF"), 0) << err_.str();
     EXPECT_FALSE(fs::exists(Path(stale)));
+
+    // A link planted under the name the temporary would take is never
+    // written through: the temporary is created, not opened.
+    Write("planted-victim.txt", "victim");
+    fs::create_symlink("planted-victim.txt",
+                       Path(".PLANTED.CNF." + std::to_string(::getpid()) + ".0.tmp"));
+    ASSERT_EQ(compile("PLANTED.CNF"), 0) << err_.str();
+    EXPECT_EQ(Read("planted-victim.txt"), "victim");
+    EXPECT_TRUE(fs::exists(Path("PLANTED.CNF")));
 }
 
 }  // namespace
