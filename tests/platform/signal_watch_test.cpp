@@ -89,14 +89,24 @@ TEST(SignalWatchTest, WritesThatWouldKillFailWithTheirReason) {
 }
 
 // Once the watch is gone, every signal does what it did before.
+// What each signal did before the watch, it does after: the default, or
+// the handler a sanitizer's runtime installed for the crashes.
 TEST(SignalWatchTest, GivesEveryDispositionBack) {
-    { SignalWatch watch; }
     std::vector<int> all = EndingSignals();
     all.insert(all.end(), {SIGPIPE, SIGXFSZ, SIGTSTP, SIGCONT, SIGSEGV, SIGSYS});
-    for (const int sig : all) {
+    std::vector<struct sigaction> before(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        ASSERT_EQ(sigaction(all[i], nullptr, &before[i]), 0);
+    {
+        SignalWatch watch;
+        struct sigaction during {};
+        ASSERT_EQ(sigaction(SIGPIPE, nullptr, &during), 0);
+        EXPECT_EQ(during.sa_handler, SIG_IGN);
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
         struct sigaction now {};
-        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(sig);
+        ASSERT_EQ(sigaction(all[i], nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, before[i].sa_handler) << strsignal(all[i]);
     }
 }
 
