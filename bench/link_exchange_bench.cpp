@@ -3,7 +3,11 @@
 // (until test mode's closing pause is over) beside the time its own waits
 // and byte times need (the same exchange in virtual time against the
 // simulated telephone in process, where nothing else costs time), whose
-// goal is a ratio of 1.02 or less; and the time until its result shows,
+// goal is a ratio of 1.02 or less; beside its physical floor (every byte
+// of the exchange at the speed it went at, ten bits a byte, and the pauses
+// the exchange must make, each named below), with the ratio of the time on
+// the wire and of the time to the result to it; and the time until its
+// result shows,
 // which no longer waits for the closing pause, beside the time on the wire,
 // which is when the result showed before. And, as etacs-phonesim sees it
 // at the slave, how long after the command that leaves test mode (E0 63)
@@ -55,7 +59,59 @@ const std::array<Operation, 3> kOperations = {{
      }},
 }};
 
+// The pauses an exchange must make, at their least: a wait of n ticks
+// lasts at least n-1 tick periods.
+constexpr double kTickS = 1 / 18.2065;
+constexpr double kEntrySettleS = 8 * kTickS;       // 9 ticks once TEST INPUT shows
+constexpr double kSpeedChangePausesS = 2 * 0.200;  // around the PC's speed change
+constexpr double kLeaveSettlesS = 2 * 8 * kTickS;  // 9 ticks before and after 0xBD
+constexpr double kClosingPauseS = 44 * kTickS;     // 45 ticks after the leave command
+
 using Seconds = std::array<double, kOperations.size()>;
+
+// The physical floor of each operation: on the wire, and to its result
+// (everything before the end of block that begins leaving test mode).
+struct Floors {
+    Seconds wire{};
+    Seconds result{};
+};
+
+// Every byte of one operation as the telephone heard or sent it, with the
+// speed the telephone ran at then.
+struct LineByte {
+    bool from_pc;
+    std::uint8_t byte;
+    std::uint32_t baud;
+};
+
+Floors FloorOf(const std::array<std::vector<LineByte>, kOperations.size()>& bytes) {
+    Floors floors;
+    for (std::size_t op = 0; op < bytes.size(); ++op) {
+        const std::vector<LineByte>& b = bytes[op];
+        // The exchange runs from the first test-mode request to the leave
+        // command; the leave begins with the PC's last end of block.
+        std::size_t first = 0, leave = b.size(), last = b.size();
+        while (first < b.size() && !(b[first].from_pc && b[first].byte == 0xDF)) ++first;
+        for (std::size_t i = b.size(); i-- > first + 1;) {
+            if (last == b.size() && b[i].from_pc && b[i].byte == 0x63 && b[i - 1].byte == 0xE0)
+                last = i;
+            if (last != b.size() && i < last && b[i].from_pc && b[i].byte == 0xBD) {
+                leave = i;
+                break;
+            }
+        }
+        double wire = 0, result = 0;
+        for (std::size_t i = first; i <= last && i < b.size(); ++i) {
+            const double t = 10.0 / b[i].baud;
+            wire += t;
+            if (i < leave) result += t;
+        }
+        floors.result[op] = result + kEntrySettleS + kSpeedChangePausesS;
+        floors.wire[op] =
+            wire + kEntrySettleS + kSpeedChangePausesS + kLeaveSettlesS + kClosingPauseS;
+    }
+    return floors;
+}
 struct Times {
     Seconds wire{};    // until the closing pause is over
     Seconds result{};  // until the operation returned with its result shown
@@ -63,10 +119,12 @@ struct Times {
 
 // The operations one after the other on a powered, idle telephone, each by
 // now_s; false when one of them showed an error.
-bool RunAll(ServiceRig& rig, const std::function<double()>& now_s, Times& took) {
+bool RunAll(ServiceRig& rig, const std::function<double()>& now_s, Times& took,
+            const std::function<void(std::size_t)>& starting = {}) {
     if (!rig.Opened()) return false;
     rig.Machine().Delay(500);
     for (std::size_t i = 0; i < kOperations.size(); ++i) {
+        if (starting) starting(i);
         const double t0 = now_s();
         kOperations[i].run(rig.App());
         took.result[i] = now_s() - t0;
@@ -104,17 +162,27 @@ std::vector<double> RestsAfterLeaving(const std::string& log_path) {
     return rests;
 }
 
-bool LowerBounds(Times& took) {
+bool OwnSchedule(Times& took, Floors& floors) {
     etacs::platform::VirtualClock clock{10LL * 3600 * 1'000'000};
     etacs::sim::SimLine line;
+    std::array<std::vector<LineByte>, kOperations.size()> bytes;
+    std::size_t op = 0;
+    line.Phone().SetTrace([&](bool from_pc, std::uint8_t byte, std::int64_t) {
+        bytes[op].push_back({from_pc, byte, line.Phone().Baud()});
+    });
     ServiceRig rig(clock, line);
-    return RunAll(
-        rig, [&] { return static_cast<double>(clock.NowUs()) / 1e6; }, took);
+    const bool ran = RunAll(
+        rig, [&] { return static_cast<double>(clock.NowUs()) / 1e6; }, took,
+        [&](std::size_t i) { op = i; });
+    line.Phone().SetTrace(nullptr);
+    floors = FloorOf(bytes);
+    return ran;
 }
 
 void BM_ServiceExchangesOverPty(benchmark::State& state) {
-    Times lower;
-    if (!LowerBounds(lower)) {
+    Times schedule;
+    Floors floor;
+    if (!OwnSchedule(schedule, floor)) {
         state.SkipWithError("an exchange failed against the simulated telephone");
         return;
     }
@@ -177,17 +245,23 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
         const double result = total.result[i] / runs;
         const std::string name = kOperations[i].name;
         state.counters[name + "_wire_s"] = wire;
-        state.counters[name + "_lower_bound_s"] = lower.wire[i];
-        state.counters[name + "_ratio"] = wire / lower.wire[i];
+        state.counters[name + "_own_schedule_s"] = schedule.wire[i];
+        state.counters[name + "_ratio"] = wire / schedule.wire[i];
         state.counters[name + "_result_s"] = result;
         state.counters[name + "_rest_after_leave_s"] = rest_total[i] / runs;
+        state.counters[name + "_wire_floor_s"] = floor.wire[i];
+        state.counters[name + "_result_floor_s"] = floor.result[i];
         std::printf(
-            "%-8s over a pty: %.3f s on the wire, %.3f s lower bound, ratio %.3f; "
-            "result shown after %.3f s, %.2f of the time on the wire it waited for "
-            "before; back at 600 baud %.3f s after E0 63 (at most %.3f s; expected "
-            "%.2f s)\n",
-            kOperations[i].name, wire, lower.wire[i], wire / lower.wire[i], result, result / wire,
-            rest_total[i] / runs, rest_worst[i], kRestAfterLeaveS);
+            "%-8s over a pty: %.3f s on the wire, %.3f s its own schedule (ratio %.3f); "
+            "result shown after %.3f s, %.2f of the time on the wire; back at 600 baud "
+            "%.3f s after E0 63 (at most %.3f s; expected %.2f s)\n",
+            kOperations[i].name, wire, schedule.wire[i], wire / schedule.wire[i], result,
+            result / wire, rest_total[i] / runs, rest_worst[i], kRestAfterLeaveS);
+        std::printf(
+            "%-8s physical floor: %.3f s on the wire (ratio %.2f), %.3f s to the result "
+            "(ratio %.2f)\n",
+            kOperations[i].name, floor.wire[i], wire / floor.wire[i], floor.result[i],
+            result / floor.result[i]);
     }
     std::remove(log_path.c_str());
 }
