@@ -15,6 +15,8 @@ namespace etacs::app {
 
 namespace {
 
+namespace file_result = data::file_result;
+
 constexpr std::uint32_t kReadBaud = 9600;
 constexpr std::uint32_t kWriteBaud = 4800;
 // One record a frame, in byte mode: 30 bytes at the most.
@@ -22,12 +24,6 @@ constexpr std::uint16_t kRecordFrameBytes = 46;
 constexpr int kWaitColumn = 16;
 constexpr int kMarkRow = 3;
 constexpr int kWaitRow = 4;
-
-constexpr std::uint16_t kLoadFileNotOpened = 18;
-constexpr std::uint16_t kLoadFileNotRead = 19;
-constexpr std::uint16_t kLoadFileNotClosed = 20;
-constexpr std::uint16_t kErrorInLoadFile = 21;
-constexpr std::uint16_t kNoShortNumbers = 22;
 
 }  // namespace
 
@@ -72,14 +68,14 @@ void ServiceApp::SaveShortNumbers() {
 bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records) {
     const data::WorkingFolder folder = Folder();
     ui::ErrorReport refusal;
-    const std::optional<std::string> path = folder.PathOf(name, kLoadFileNotOpened, refusal);
+    const std::optional<std::string> path = folder.PathOf(name, file_result::kCannotOpen, refusal);
     if (!path) {
         ShowError(refusal);
         return false;
     }
     data::TextLineReader reader(folder.Ops());
     if (reader.Open(*path) != platform::io::kOk) {
-        ShowError(folder.Report(kLoadFileNotOpened, name, reader.Failure()));
+        ShowError(folder.Report(file_result::kCannotOpen, name, reader.Failure()));
         return false;
     }
     int failure = platform::io::kOk;
@@ -88,7 +84,8 @@ bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberR
         std::string line;
         if (!end && failure == platform::io::kOk) failure = reader.ReadLine(line);
         if (failure != platform::io::kOk) {
-            const ui::ErrorReport report = folder.Report(kLoadFileNotRead, name, reader.Failure());
+            const ui::ErrorReport report =
+                folder.Report(file_result::kReadFailed, name, reader.Failure());
             (void)reader.Close();
             ShowError(report);
             return false;
@@ -97,7 +94,7 @@ bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberR
         records.Encode(data::ParseShortNumberLine(line));
     }
     if (reader.Close() != platform::io::kOk) {
-        ShowError(folder.Report(kLoadFileNotClosed, name, reader.Failure()));
+        ShowError(folder.Report(file_result::kLoadCloseFailed, name, reader.Failure()));
         return false;
     }
     return true;
@@ -114,11 +111,11 @@ void ServiceApp::WriteShortNumbers(bool clear) {
         if (!ReadShortNumberFile(answer.Name, *records)) return;
     }
     if (records->FormatError()) {
-        ShowError(kErrorInLoadFile);
+        ShowError(ui::error::kErrorInLoadFile);
         return;
     }
     if (records->Count() == 0) {
-        ShowError(kNoShortNumbers);
+        ShowError(ui::error::kNoShortNumbers);
         return;
     }
     dialogs_.OpenShortNumbersBox(clear);
