@@ -28,7 +28,7 @@ constexpr int kWaitRow = 4;
 }  // namespace
 
 void ServiceApp::SaveShortNumbers() {
-    const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, false);
+    const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ShortNumbers, false);
     if (!answer.Accepted) return;
     // No file can take what the telephone would send: say so before asking.
     if (const ui::ErrorReport refusal = data::SaveRefusal(Folder(), answer.Name)) {
@@ -106,7 +106,7 @@ void ServiceApp::WriteShortNumbers(bool clear) {
         records->BuildClearRecords();
         if (!Confirm("Clear Short Numbers!")) return;
     } else {
-        const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, true);
+        const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ShortNumbers, true);
         if (!answer.Accepted) return;
         if (!ReadShortNumberFile(answer.Name, *records)) return;
     }
