@@ -3,11 +3,11 @@
 namespace etacs::app {
 
 std::uint8_t TestMode = 0;
-data::FileNameDefaults DefaultFileNames;
+ui::FileNameDefaults DefaultFileNames;
 
 void ResetGlobals() {
     TestMode = 0;
-    DefaultFileNames = data::FileNameDefaults{};
+    DefaultFileNames = ui::FileNameDefaults{};
 }
 
 }  // namespace etacs::app

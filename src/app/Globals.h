@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/FileNameDefaults.h"
+#include "ui/FileNameDefaults.h"
 
 namespace etacs::app {
 
@@ -12,7 +12,7 @@ namespace etacs::app {
 extern std::uint8_t TestMode;
 
 // FirstNamePrompt and DefaultFileNames of the file-name prompt.
-extern data::FileNameDefaults DefaultFileNames;
+extern ui::FileNameDefaults DefaultFileNames;
 
 // The values at program start; the start sequence begins with them, so a run
 // never inherits a previous run's state (tests run many in one process).

@@ -116,24 +116,23 @@ void ServiceApp::RunHandsetWindow() {
     TextLineChanged = NumberLineChanged = PlainLampsChanged = ColourLampsChanged =
         StatusLampsChanged = true;
     bool mode = false;
+    // A byte at a time, each painted before the next is taken.
+    const ui::IdleStep turn = [this] {
+        PaintHandset();
+        PollHandset();
+    };
     ui::FreshInput input(*Input);
     std::uint8_t ch = ui::kNothing;
     std::uint8_t scan = ui::kNothing;
     do {
-        while (!input.Poll(ch, scan, zones)) {
-            PaintHandset();
-            PollHandset();
-        }
+        input.Wait(ch, scan, zones, turn);
         if (scan == 0) HandsetKey(ch, mode);
         if (ch == kEsc && scan == 0) break;
         // What came while the key went out is dropped, never queued; a
         // button held on a key keeps this going, so the key goes once.
         std::uint8_t dropped_ch = 0;
         std::uint8_t dropped_scan = 0;
-        while (input.Poll(dropped_ch, dropped_scan, zones)) {
-            PaintHandset();
-            PollHandset();
-        }
+        while (input.Poll(dropped_ch, dropped_scan, zones)) turn();
     } while (true);
     Input->HideMousePointer();
     dialogs_.CloseHandsetBox();

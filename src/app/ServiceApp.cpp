@@ -242,7 +242,7 @@ void ServiceApp::ShowAbout() {
 void ServiceApp::WaitForAnyKey() {
     while (pc_.KeyPressed()) pc_.ReadKey();
     ui::FreshInput input(*Input);
-    while (!pc_.KeyPressed() && !input.ButtonDown()) Drain();
+    ui::WaitUntil([&] { return pc_.KeyPressed() || input.ButtonDown(); }, DrainStep());
     while (pc_.KeyPressed()) pc_.ReadKey();
 }
 
@@ -256,7 +256,7 @@ std::uint8_t ServiceApp::AskKey(std::string_view allowed, const ui::HotZoneList&
     };
     ui::FreshInput input(*Input);
     for (;;) {
-        while (!input.Poll(ch, scan, zones)) Drain();
+        input.Wait(ch, scan, zones, DrainStep());
         if (is_allowed()) break;
         if (HandleMenuKey(ch, scan, false)) break;
     }

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "data/DataImage.h"
-#include "data/FileNamePrompt.h"
 #include "data/ShortNumberRecord.h"
 #include "data/WorkingFolder.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
 #include "ui/ErrorMessages.h"
+#include "ui/FileNamePrompt.h"
 #include "ui/ProgressMark.h"
 
 namespace etacs::app {
@@ -56,7 +56,7 @@ public:
     // Data files, in the working folder, the current one; each result is
     // the error to show, with its cause, or none.
     data::WorkingFolder Folder() { return data::WorkingFolder(pc_.Files()); }
-    data::FileNameAnswer AskFileName(data::FileKind kind, bool for_load);
+    ui::FileNameAnswer AskFileName(ui::FileKind kind, bool for_load);
     bool FileExists(const std::string& name);
     ui::ErrorReport WriteSaveFile(const std::string& name, data::AreaSet areas);
     ui::ErrorReport ReadLoadFile(const std::string& name);

@@ -11,8 +11,8 @@ namespace {
 constexpr char kYesNo[] = {27, 'N', 'Y', '\0'};
 }  // namespace
 
-data::FileNameAnswer ServiceApp::AskFileName(data::FileKind kind, bool for_load) {
-    data::FileNamePrompt prompt(pc_, dialogs_, *Input, *this);
+ui::FileNameAnswer ServiceApp::AskFileName(ui::FileKind kind, bool for_load) {
+    ui::FileNamePrompt prompt(pc_, dialogs_, *Input, DrainStep());
     return prompt.Ask(DefaultFileNames, kind, for_load);
 }
 
@@ -60,9 +60,9 @@ bool ServiceApp::Confirm(const std::string& message) {
 }
 
 void ServiceApp::SaveDataFile(data::AreaSet areas) {
-    const data::FileKind kind =
-        areas.Contains(data::RadioArea) ? data::FileKind::RadioSave : data::FileKind::StationSave;
-    const data::FileNameAnswer answer = AskFileName(kind, false);
+    const ui::FileKind kind =
+        areas.Contains(data::RadioArea) ? ui::FileKind::RadioSave : ui::FileKind::StationSave;
+    const ui::FileNameAnswer answer = AskFileName(kind, false);
     if (!answer.Accepted) return;
     // A name no save may take (none at all, one that leaves the working
     // folder, a file that may not be replaced) is no file to ask about: it
@@ -83,7 +83,7 @@ void ServiceApp::SaveDataFile(data::AreaSet areas) {
 }
 
 void ServiceApp::LoadDataFile() {
-    const data::FileNameAnswer answer = AskFileName(data::FileKind::ConfigurationLoad, true);
+    const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ConfigurationLoad, true);
     if (!answer.Accepted) return;
     if (const ui::ErrorReport failure = ReadLoadFile(answer.Name)) ShowError(failure);
 }

@@ -57,20 +57,20 @@ std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex) {
     std::uint16_t error = 0;
     auto take = [&](std::uint8_t& b) {
         if (ReceiveTimed(kEsnTicks, b)) return true;
-        error = ui::error::kReceiveError;
+        error = link::transfer::kReceiveError;
         return false;
     };
     std::vector<std::uint8_t> digits;
     auto take_digit = [&] {
         std::uint8_t b = 0;
         if (!take(b)) return;
-        if (b > 9) error = ui::error::kReceiveError;
+        if (b > 9) error = link::transfer::kReceiveError;
         digits.push_back(b);
     };
     std::array<std::uint8_t, kEsnBytes> bytes{};
     SendByte(kClearKey);
     SendByte(kEsnCommand);
-    if (!WaitForByte(kEsnTicks, kEsnCommand)) error = ui::error::kReceiveError;
+    if (!WaitForByte(kEsnTicks, kEsnCommand)) error = link::transfer::kReceiveError;
     if (error == 0) {
         SendByte(kArm);
         SendByte(kFirstDigit);
@@ -88,7 +88,7 @@ std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex) {
     SendByte(kDone);
     SendByte(kDone);
     EndTestMode();
-    if (error == 0 && !EsnFormsAgree(digits, bytes)) error = ui::error::kReceiveError;
+    if (error == 0 && !EsnFormsAgree(digits, bytes)) error = link::transfer::kReceiveError;
     if (error != 0) return error;
     for (const std::uint8_t d : digits) decimal += static_cast<char>('0' + d);
     for (const std::uint8_t b : bytes) {
@@ -110,7 +110,7 @@ void ServiceApp::ShowEsn() {
         std::string decimal;
         std::string hex;
         if (EsnExchange(decimal, hex) != 0) {
-            ShowError(ui::error::kReceiveError);
+            ShowError(link::transfer::kReceiveError);
         } else {
             // Each line end scrolls the four rows, which end with the ESN
             // and the key prompt.

@@ -15,6 +15,8 @@ namespace etacs::app {
 
 namespace {
 
+namespace file_result = data::file_result;
+
 constexpr std::uint32_t kReadBaud = 9600;
 constexpr std::uint32_t kWriteBaud = 4800;
 // One record a frame, in byte mode: 30 bytes at the most.
@@ -23,16 +25,10 @@ constexpr int kWaitColumn = 16;
 constexpr int kMarkRow = 3;
 constexpr int kWaitRow = 4;
 
-constexpr std::uint16_t kLoadFileNotOpened = 18;
-constexpr std::uint16_t kLoadFileNotRead = 19;
-constexpr std::uint16_t kLoadFileNotClosed = 20;
-constexpr std::uint16_t kErrorInLoadFile = 21;
-constexpr std::uint16_t kNoShortNumbers = 22;
-
 }  // namespace
 
 void ServiceApp::SaveShortNumbers() {
-    const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, false);
+    const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ShortNumbers, false);
     if (!answer.Accepted) return;
     // No file can take what the telephone would send: say so before asking.
     if (const ui::ErrorReport refusal = data::SaveRefusal(Folder(), answer.Name)) {
@@ -72,14 +68,14 @@ void ServiceApp::SaveShortNumbers() {
 bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records) {
     const data::WorkingFolder folder = Folder();
     ui::ErrorReport refusal;
-    const std::optional<std::string> path = folder.PathOf(name, kLoadFileNotOpened, refusal);
+    const std::optional<std::string> path = folder.PathOf(name, file_result::kCannotOpen, refusal);
     if (!path) {
         ShowError(refusal);
         return false;
     }
     data::TextLineReader reader(folder.Ops());
     if (reader.Open(*path) != platform::io::kOk) {
-        ShowError(folder.Report(kLoadFileNotOpened, name, reader.Failure()));
+        ShowError(folder.Report(file_result::kCannotOpen, name, reader.Failure()));
         return false;
     }
     int failure = platform::io::kOk;
@@ -88,7 +84,8 @@ bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberR
         std::string line;
         if (!end && failure == platform::io::kOk) failure = reader.ReadLine(line);
         if (failure != platform::io::kOk) {
-            const ui::ErrorReport report = folder.Report(kLoadFileNotRead, name, reader.Failure());
+            const ui::ErrorReport report =
+                folder.Report(file_result::kReadFailed, name, reader.Failure());
             (void)reader.Close();
             ShowError(report);
             return false;
@@ -97,7 +94,7 @@ bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberR
         records.Encode(data::ParseShortNumberLine(line));
     }
     if (reader.Close() != platform::io::kOk) {
-        ShowError(folder.Report(kLoadFileNotClosed, name, reader.Failure()));
+        ShowError(folder.Report(file_result::kLoadCloseFailed, name, reader.Failure()));
         return false;
     }
     return true;
@@ -109,16 +106,16 @@ void ServiceApp::WriteShortNumbers(bool clear) {
         records->BuildClearRecords();
         if (!Confirm("Clear Short Numbers!")) return;
     } else {
-        const data::FileNameAnswer answer = AskFileName(data::FileKind::ShortNumbers, true);
+        const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ShortNumbers, true);
         if (!answer.Accepted) return;
         if (!ReadShortNumberFile(answer.Name, *records)) return;
     }
     if (records->FormatError()) {
-        ShowError(kErrorInLoadFile);
+        ShowError(ui::error::kErrorInLoadFile);
         return;
     }
     if (records->Count() == 0) {
-        ShowError(kNoShortNumbers);
+        ShowError(ui::error::kNoShortNumbers);
         return;
     }
     dialogs_.OpenShortNumbersBox(clear);

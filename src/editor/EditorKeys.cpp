@@ -114,7 +114,7 @@ void FieldEditor::EditField(EditorField* f, const ui::HotZoneList& zones) {
         screen_.GotoXY(ValueColumn(*f) + pos, f->Row);
         std::uint8_t ch = ui::kNothing;
         std::uint8_t scan = ui::kNothing;
-        while (!Input->PollInput(ch, scan, zones)) Drain();
+        WaitForInput(ch, scan, zones);
         SelectFieldByKey(ch, scan);
         // A menu shortcut or a click on a bar title has chosen elsewhere;
         // a click on another field's value has moved the cursor there.

@@ -112,6 +112,14 @@ protected:
     void OpenPullDown();
     void DrawPullDownItems();
     void ClosePullDown();
+    // The idle loop of the bar and the editor: a key or a click, the
+    // telephone's display drained while none comes. A button held from
+    // before counts as it is: it drags a menu open.
+    void WaitForInput(std::uint8_t& ch, std::uint8_t& scan, const ui::HotZoneList& zones);
+    // That drain, the idle step of the boxes' waits (ui::FreshInput::Wait).
+    ui::IdleStep DrainStep() {
+        return [this] { Drain(); };
+    }
 
 private:
     void TakeRecord(const MenuRecord& r);
@@ -126,7 +134,6 @@ private:
     std::span<MenuEntry> ItemsOf(const MenuEntry* title);
     std::span<const MenuEntry> ItemsOf(const MenuEntry* title) const;
     MenuEntry* Mutable(const MenuEntry* e);
-    void WaitForInput(std::uint8_t& ch, std::uint8_t& scan, const ui::HotZoneList& zones);
     void EndChoice();
 
     ui::Display& display_;

@@ -134,7 +134,7 @@ bool MenuBar::HandleMenuKey(std::uint8_t& ch, std::uint8_t& scan, bool bar_mode)
 }
 
 void MenuBar::WaitForInput(std::uint8_t& ch, std::uint8_t& scan, const ui::HotZoneList& zones) {
-    while (!Input->PollInput(ch, scan, zones)) Drain();
+    ui::WaitUntil([&] { return Input->PollInput(ch, scan, zones); }, DrainStep());
 }
 
 void MenuBar::RunMenu() {

@@ -20,10 +20,8 @@ public:
     void Free(void* block, std::size_t size);
 
     void SetOnFailure(OnFailure on_failure) { on_failure_ = on_failure; }
-    OnFailure GetOnFailure() const { return on_failure_; }
     void SetCapacity(std::size_t capacity) { capacity_ = capacity; }
     std::size_t Used() const { return used_; }
-    std::size_t Capacity() const { return capacity_; }
 
 private:
     std::size_t capacity_;

@@ -70,6 +70,8 @@ private:
     };
 
     static void RestoreFromSignal(void* self);
+    // An error after which the descriptor will never work again.
+    static bool IsGone(int err);
     bool Fail(const std::string& reason);
     bool TakeDevice();
     void ApplySettings(const LineSettings& settings);

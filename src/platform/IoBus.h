@@ -40,7 +40,6 @@ public:
     FarPointer RegisterHandler(Handler handler);
     void UnregisterHandler(FarPointer address);
 
-    bool InterruptsEnabled() const { return interrupts_enabled_; }
     // Clears the flag; returns its previous state for RestoreInterrupts.
     bool DisableInterrupts();
     void RestoreInterrupts(bool previous);

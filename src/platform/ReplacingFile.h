@@ -65,8 +65,6 @@ public:
 
     // After a failed call: what lay behind its result.
     const FileFailure& Failure() const { return failure_; }
-    // Where the contents wait until the commit; empty when none is open.
-    const std::string& TemporaryPath() const { return temporary_; }
 
 private:
     int Fail(int errno_value);

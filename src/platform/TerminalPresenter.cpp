@@ -1,20 +1,19 @@
 #include "platform/TerminalPresenter.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Cp437.h"
 #include "platform/Mouse.h"
+#include "platform/TerminalCapabilities.h"
+#include "platform/TextWrap.h"
 
 // curses last: its macros (OK, ERR, clear, move, ...) must not reach the
 // headers above.
@@ -29,31 +28,6 @@ static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YE
               "Palette numbers colours as curses does");
 
 constexpr std::uint8_t kNoticeAttr = 0x07;
-
-// The user's locale says what the terminal shows: under UTF-8 every CP437
-// glyph as itself; under any other the terminal's own line drawing and
-// plain ASCII, since bytes of another character set would come out as
-// garbage. True for UTF-8.
-bool ChooseLocale() {
-    std::setlocale(LC_ALL, "");
-    // Numbers the program prints must not change with the user's locale.
-    std::setlocale(LC_NUMERIC, "C");
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-std::string TermName() {
-    const char* term = std::getenv("TERM");
-    return term == nullptr || *term == '\0' ? std::string() : std::string(term);
-}
-
-// The Linux console reports no mouse to programs that ask as xterm does,
-// and a dumb terminal none at all. Elsewhere a terminal that has no mouse
-// simply never reports one.
-bool TerminalReportsMouse() {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') return false;
-    return std::strcmp(term, "dumb") != 0 && std::strncmp(term, "linux", 5) != 0;
-}
 
 // Pre: the curses output so far has been flushed, so the bytes keep their order.
 void WriteAll(int fd, std::string_view bytes) {
@@ -78,94 +52,7 @@ attr_t CursesAttributes(const TerminalColour& look) {
     return attrs;
 }
 
-// Inside tmux or screen, which set these for the programs in their windows.
-bool InMultiplexer() {
-    const std::string term = TermName();
-    return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
-           term.starts_with("screen") || term.starts_with("tmux");
-}
-
-// A terminfo string that can be written as it is: there, and without a
-// padding request, which only curses' output routine understands.
-const char* PlainString(const char* name) {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return nullptr;
-    return std::strstr(s, "$<") == nullptr ? s : nullptr;
-}
-
-// The writer of the screen on a UTF-8 terminal whose strings allow it;
-// elsewhere curses draws, since it knows the line drawing of terminals
-// without Unicode.
-std::unique_ptr<ScreenWriter> MakeScreenWriter(bool utf8, int colours) {
-    const char* cup = PlainString("cup");
-    const char* normal = PlainString("sgr0");
-    const char* setaf = PlainString("setaf");
-    const char* setab = PlainString("setab");
-    if (!utf8 || cup == nullptr || normal == nullptr) return nullptr;
-    if (colours != 0 && (setaf == nullptr || setab == nullptr)) return nullptr;
-    const auto text = [](const char* name) {
-        const char* s = PlainString(name);
-        return s == nullptr ? std::string() : std::string(s);
-    };
-    const auto with = [](const char* cap) {
-        return
-            [cap](int n) { return cap == nullptr ? std::string() : std::string(tiparm(cap, n)); };
-    };
-    TerminalStrings s;
-    s.move = [cup](int row, int col) { return std::string(tiparm(cup, row, col)); };
-    s.column = with(PlainString("hpa"));
-    s.right = with(PlainString("cuf"));
-    s.foreground = with(setaf);
-    s.background = with(setab);
-    s.colours = colours != 0;
-    s.normal = normal;
-    s.bold = text("bold");
-    s.blink = text("blink");
-    s.reverse = text("rev");
-    s.underline = text("smul");
-    // terminfo promises the repeat for a single byte. Terminals repeat a
-    // character of several bytes as well (the glyph, then CSI n b), except
-    // the multiplexers, which drop it whatever TERM their window was given.
-    if (const char* rep = PlainString("rep"))
-        s.repeat = std::string_view(tiparm(rep, 'x', 3)) == "x\033[2b" && !InMultiplexer();
-    s.auto_margins = tigetflag("am") == 1;
-    s.newline_glitch = tigetflag("xenl") == 1;
-    s.margins_off = text("rmam");
-    s.margins_on = text("smam");
-    s.insert_blank = text("ich1");
-    return std::make_unique<ScreenWriter>(std::move(s));
-}
-
 }  // namespace
-
-std::vector<std::string> WrapWords(std::string_view text, int width) {
-    std::vector<std::string> lines;
-    if (width < 1) return lines;
-    const auto room = static_cast<std::size_t>(width);
-    std::string line;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        std::string_view word = text.substr(0, space);
-        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
-        if (word.empty()) continue;
-        if (!line.empty() && line.size() + 1 + word.size() > room) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        // Only a word that no line could hold is cut.
-        while (line.size() + word.size() > room) {
-            const std::size_t part = room - line.size();
-            line.append(word.substr(0, part));
-            word.remove_prefix(part);
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        line.append(word);
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
 
 TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_FILENO) {
     utf8_ = ChooseLocale();
@@ -426,8 +313,9 @@ void TerminalPresenter::DrawCell(int index) {
     // cell is drawn like any other.
     if (!utf8_) {
         const NarrowGlyph narrow = Cp437ToNarrow(look.hidden ? std::uint8_t{' '} : cell.ch);
-        const chtype ch = narrow.line_drawing ? NCURSES_ACS(narrow.ch)
-                                              : static_cast<chtype>(static_cast<unsigned char>(narrow.ch));
+        const chtype ch = narrow.line_drawing
+                              ? NCURSES_ACS(narrow.ch)
+                              : static_cast<chtype>(static_cast<unsigned char>(narrow.ch));
         const chtype glyph = ch | CursesAttributes(look) | COLOR_PAIR(pair);
         mvwaddchnstr(stdscr, index / kColumns, index % kColumns, &glyph, 1);
         return;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/Console.h"
@@ -19,11 +18,6 @@
 struct screen;  // curses' SCREEN; curses.h stays out of this header for its macros
 
 namespace etacs::platform {
-
-// The lines of text laid out for a terminal `width` characters wide: broken
-// at spaces, a word longer than a whole line cut where the line ends. None
-// for a width below 1.
-std::vector<std::string> WrapWords(std::string_view text, int width);
 
 class TerminalPresenter final : public Presenter {
 public:

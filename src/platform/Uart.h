@@ -35,7 +35,6 @@ public:
     // Gives the line back (program end); the next access opens it again.
     void ReleaseLine();
 
-    UartModel Model() const { return model_; }
     std::uint16_t Base() const { return base_; }
     // The time one character takes at the current divisor and framing.
     std::int64_t CharTimeUs() const;

@@ -27,6 +27,7 @@ platform::FarPointer SavedVector(const SavedRegisters& image);
 
 class UartDriver {
 public:
+    static constexpr std::size_t kPorts = 8;  // COM1-COM8
     static constexpr std::size_t kSlots = 32;
     static constexpr std::size_t kEntries = 4;
 
@@ -44,16 +45,16 @@ public:
     // The serial layer's exit step.
     void CloseAllPorts();
 
-    void OpenUart(PortRecord*& record, std::uint8_t index, std::uint32_t baud,
-                  std::uint8_t parity, std::uint8_t data_bits, std::uint8_t stop_bits,
-                  std::uint16_t in_size, std::uint16_t out_size, std::uint16_t options);
+    void OpenUart(PortRecord*& record, std::uint8_t index, std::uint32_t baud, std::uint8_t parity,
+                  std::uint8_t data_bits, std::uint8_t stop_bits, std::uint16_t in_size,
+                  std::uint16_t out_size, std::uint16_t options);
     void CloseUart(PortRecord*& record);
     bool IsOpen(const PortRecord* record) const;
 
     void SetLine(PortRecord& p, std::uint32_t baud, std::uint8_t parity, std::uint8_t data_bits,
                  std::uint8_t stop_bits);
-    void GetLine(PortRecord& p, std::uint32_t& baud, std::uint8_t& parity,
-                 std::uint8_t& data_bits, std::uint8_t& stop_bits, bool from_hardware);
+    void GetLine(PortRecord& p, std::uint32_t& baud, std::uint8_t& parity, std::uint8_t& data_bits,
+                 std::uint8_t& stop_bits, bool from_hardware);
     void SetModemControl(PortRecord& p, bool dtr, bool rts);
     void GetModemControl(PortRecord& p, bool& dtr, bool& rts);
     void GetChar(PortRecord& p, std::uint8_t& b);
@@ -95,7 +96,14 @@ private:
     bool Present(std::uint16_t base);
     bool WaitLsr(std::uint16_t base, std::uint8_t bits);
     void ApplyCom34Mode(std::uint8_t index);
-    void FreeAll(PortRecord*& record, std::uint16_t in_size, std::uint16_t out_size);
+    // The parts of OpenUart, each false with AsyncStatus set when it fails.
+    bool AllocateRecord(PortRecord*& record, std::uint16_t in_size, std::uint16_t out_size);
+    bool FindUart(PortRecord& p, std::uint8_t index);
+    bool TakeSlot(PortRecord& p);
+    bool SetUpLine(PortRecord& p, std::uint32_t baud, std::uint8_t parity, std::uint8_t data_bits,
+                   std::uint8_t stop_bits);
+    void GiveBack(PortRecord*& record);
+    void FreeAll(PortRecord*& record);
     void DiscardPending(std::uint16_t base);
     void Interrupt(std::size_t entry);
     void Receive(PortRecord& p, bool fifo);
@@ -106,7 +114,7 @@ private:
 
     platform::Pc& pc_;
     platform::IoBus& bus_;
-    std::array<PortInfo, 8> port_info_;
+    std::array<PortInfo, kPorts> port_info_;
     std::array<platform::FarPointer, kEntries> entry_address_{};
     int exit_handle_ = 0;
     int driver_exit_handle_ = 0;

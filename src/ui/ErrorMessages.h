@@ -7,14 +7,16 @@
 
 namespace etacs::ui {
 
-// The numbers the operations report by; the file operations' and the
+// The numbers the operations report by. The file operations' and the
 // transfers' results are message numbers of their own (data::file_result,
-// link::transfer).
+// link::transfer), named there only: an operation that reports one of
+// those, the ESN exchange's receive error too, uses that name.
 namespace error {
-inline constexpr std::uint16_t kNoResponse = 1;       // no test mode
-inline constexpr std::uint16_t kOtherTelephone = 2;   // a type other than the one served
-inline constexpr std::uint16_t kReceiveError = 4;     // an answer missing
-inline constexpr std::uint16_t kSpeedNotChanged = 8;  // the speed change failed
+inline constexpr std::uint16_t kNoResponse = 1;        // no test mode
+inline constexpr std::uint16_t kOtherTelephone = 2;    // a type other than the one served
+inline constexpr std::uint16_t kSpeedNotChanged = 8;   // the speed change failed
+inline constexpr std::uint16_t kErrorInLoadFile = 21;  // a short-number line refused
+inline constexpr std::uint16_t kNoShortNumbers = 22;
 inline constexpr std::uint16_t kPortNotOpened = 25;
 }  // namespace error
 

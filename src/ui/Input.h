@@ -4,6 +4,7 @@
 // instance, SystemInput, from the input start-up to its exit step.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Pc.h"
 #include "ui/HotZone.h"
@@ -82,6 +83,19 @@ using PointerHidden = PointerScope<&InputDevice::HideMousePointer, &InputDevice:
 // On the screen while a scope waits for the user, off again after.
 using PointerShown = PointerScope<&InputDevice::ShowMousePointer, &InputDevice::HideMousePointer>;
 
+// What a wait for the user runs between two polls that found nothing: the
+// caller's receive step, which keeps the telephone's display image (and
+// what shows it) current while the user reads the screen.
+using IdleStep = std::function<void()>;
+
+// The idle loop of every wait for the user: the idle step until answered,
+// a test that never waits, says the user has answered. An answer already
+// there costs no idle step.
+template <class Answered>
+void WaitUntil(Answered&& answered, const IdleStep& idle) {
+    while (!answered()) idle();
+}
+
 // The input of one wait for the user's answer. A button already down when
 // the wait begins belongs to the click that led to it (a button of the box
 // before, a menu item): it answers nothing until it has been released and
@@ -93,6 +107,11 @@ public:
 
     // PollInput, the zones passed over while the stale button is held.
     bool Poll(std::uint8_t& ch, std::uint8_t& scan, const HotZoneList& zones);
+    // Poll until a key or a click comes, the idle step between.
+    void Wait(std::uint8_t& ch, std::uint8_t& scan, const HotZoneList& zones,
+              const IdleStep& idle) {
+        WaitUntil([&] { return Poll(ch, scan, zones); }, idle);
+    }
     // A button pressed since the wait began is down.
     bool ButtonDown();
 

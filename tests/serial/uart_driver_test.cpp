@@ -126,6 +126,22 @@ TEST_F(UartDriverTest, ABaudRateAbove115200IsRefusedAndTheUartLeftAlone) {
     EXPECT_TRUE(driver->PortTable[0] == nullptr);
 }
 
+// An open that fails after the handler went in (the speed is refused last)
+// takes it out again and leaves slot and entry to the next open.
+TEST_F(UartDriverTest, AFailedOpenGivesBackItsSlotItsEntryAndTheVector) {
+    AddUart(0x3F8, 4);
+    constexpr std::uint8_t kCom1Vector = 0x0C;
+    const platform::FarPointer vector = pc.Bus().GetVector(kCom1Vector);
+    ASSERT_EQ(Open(0, 4000, 2000, 200000), nullptr);
+    EXPECT_FALSE(driver->HandlerInUse[0]);
+    EXPECT_EQ(pc.Bus().GetVector(kCom1Vector), vector) << "the handler stayed installed";
+    PortRecord* p = Open();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Slot, 1);
+    EXPECT_EQ(p->Handler, 1);
+    driver->CloseUart(p);
+}
+
 TEST_F(UartDriverTest, UartTypeOfEachChip) {
     using platform::UartModel;
     struct Case {

@@ -1,9 +1,9 @@
-#include "data/FileNamePrompt.h"
+#include "ui/FileNamePrompt.h"
 
 #include "platform/Chars.h"
 #include "platform/Keyboard.h"
 
-namespace etacs::data {
+namespace etacs::ui {
 
 namespace {
 
@@ -42,21 +42,18 @@ FileNameAnswer FileNamePrompt::Ask(FileNameDefaults& names, FileKind kind, bool 
         return {true, names[FileKind::ConfigurationLoad]};
     }
     std::string& name = names[kind];
-    ui::HotZoneList zones;
+    HotZoneList zones;
     dialogs_.AddFileNameZones(zones, true);
     dialogs_.OpenFileNameBox();
     DrawText(for_load, kind, name);
     std::size_t cursor = 0;
     input_.ShowMousePointer();
-    ui::FreshInput input(input_);
+    FreshInput input(input_);
     std::uint8_t ch = 0;
     std::uint8_t scan = 0;
     do {
         pc_.Screen().GotoXY(static_cast<int>(cursor) + 1, kFieldRow);
-        while (!input.Poll(ch, scan, zones)) {
-            while (handset_.PollHandset()) {
-            }
-        }
+        input.Wait(ch, scan, zones, idle_);
         EditKey(name, cursor, ch, scan);
     } while (!(scan == 0 && (ch == kEnter || ch == kEsc)));
     zones.Done();
@@ -155,4 +152,4 @@ void FileNamePrompt::EditCharacterKey(std::string& name, std::size_t& cursor, st
     }
 }
 
-}  // namespace etacs::data
+}  // namespace etacs::ui

@@ -5,14 +5,14 @@
 // with Esc, so the next prompt of the kind offers what was typed last.
 
 #include <string>
+#include <utility>
 
-#include "data/FileNameDefaults.h"
-#include "link/HandsetDisplay.h"
 #include "platform/Pc.h"
 #include "ui/DialogWindows.h"
+#include "ui/FileNameDefaults.h"
 #include "ui/Input.h"
 
-namespace etacs::data {
+namespace etacs::ui {
 
 struct FileNameAnswer {
     bool Accepted = false;  // Enter or Accept; false: Esc or Cancel
@@ -24,10 +24,10 @@ bool InsertModeOn(const platform::Keyboard& keys);
 
 class FileNamePrompt {
 public:
-    // Pre: every argument outlives the prompt.
-    FileNamePrompt(platform::Pc& pc, ui::DialogWindows& dialogs, ui::InputDevice& input,
-                   link::HandsetDisplay& handset)
-        : pc_(pc), dialogs_(dialogs), input_(input), handset_(handset) {}
+    // idle: what runs while the prompt waits for a key, the receive step of
+    // the telephone's display. Pre: every argument outlives the prompt.
+    FileNamePrompt(platform::Pc& pc, DialogWindows& dialogs, InputDevice& input, IdleStep idle)
+        : pc_(pc), dialogs_(dialogs), input_(input), idle_(std::move(idle)) {}
 
     // The first call of a run shows nothing: it answers the configuration
     // file's name, so that the start loads it without asking.
@@ -45,9 +45,9 @@ private:
     void EditCharacterKey(std::string& name, std::size_t& cursor, std::uint8_t ch);
 
     platform::Pc& pc_;
-    ui::DialogWindows& dialogs_;
-    ui::InputDevice& input_;
-    link::HandsetDisplay& handset_;
+    DialogWindows& dialogs_;
+    InputDevice& input_;
+    IdleStep idle_;
 };
 
-}  // namespace etacs::data
+}  // namespace etacs::ui

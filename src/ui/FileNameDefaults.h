@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace etacs::data {
+namespace etacs::ui {
 
 enum class FileKind : std::uint8_t {
     ConfigurationLoad = 0,
@@ -27,4 +27,4 @@ struct FileNameDefaults {
     std::string& operator[](FileKind kind) { return Names[static_cast<std::size_t>(kind)]; }
 };
 
-}  // namespace etacs::data
+}  // namespace etacs::ui

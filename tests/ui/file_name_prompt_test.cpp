@@ -6,13 +6,11 @@
 #include <string>
 
 #include "TimedScript.h"
-#include "data/FileNamePrompt.h"
-#include "link/HandsetDisplay.h"
 #include "platform/Pc.h"
-#include "serial/UartDriver.h"
 #include "ui/Display.h"
+#include "ui/FileNamePrompt.h"
 
-namespace etacs::data {
+namespace etacs::ui {
 namespace {
 
 namespace scan = platform::scan;
@@ -26,7 +24,7 @@ class FileNamePromptTest : public ::testing::Test {
 protected:
     FileNamePromptTest() {
         display.StartUp(pc.Exits(), {.NoGrow = true});
-        ui::StartInput(pc);
+        StartInput(pc);
         pc.AddSource(script);
         names.FirstNamePrompt = 0;
     }
@@ -52,26 +50,25 @@ protected:
     }
     // Interior row of the box (1-based) as text.
     std::string BoxRow(int row) {
-        const ui::FrameWindow& box = dialogs[ui::Dialog::FileName];
+        const FrameWindow& box = dialogs[Dialog::FileName];
         std::string s;
         for (int col = box.Left; col < box.Right - 1; ++col)
             s.push_back(static_cast<char>(pc.Screen().GetCell(col, box.Top + row - 1).ch));
         return s;
     }
     FileNameAnswer Ask(FileKind kind, bool for_load) {
-        FileNamePrompt prompt(pc, dialogs, *ui::SystemInput, handset);
+        FileNamePrompt prompt(pc, dialogs, *SystemInput, [this] { ++idle_steps; });
         return prompt.Ask(names, kind, for_load);
     }
 
     platform::VirtualClock clock{0};
     platform::HeadlessPresenter presenter;
     platform::Pc pc{presenter, clock, platform::CommandLine{}};
-    ui::Display display{pc.Screen()};
-    serial::UartDriver driver{pc};
-    ui::DialogWindows dialogs{display};
-    link::HandsetDisplay handset{driver};
+    Display display{pc.Screen()};
+    DialogWindows dialogs{display};
     support::Script script;
     FileNameDefaults names;
+    int idle_steps = 0;
 };
 
 TEST_F(FileNamePromptTest, TheFirstPromptOfARunAnswersTheConfigurationUnseen) {
@@ -190,8 +187,20 @@ TEST_F(FileNamePromptTest, EscKeepsTheEditForTheNextPromptOfItsKind) {
     EXPECT_EQ(names[FileKind::RadioSave], "RADPQ7R2.SAV") << "another kind's name changed";
 }
 
+// The idle step given to the prompt is the telephone's receive step: it
+// runs for as long as the box waits, and not before a key already there.
+TEST_F(FileNamePromptTest, TheCallersIdleStepRunsWhileNothingIsTyped) {
+    Type({{kEnter, 0}});
+    EXPECT_TRUE(Ask(FileKind::StationSave, false).Accepted);
+    EXPECT_GT(idle_steps, 0) << "the display was left alone while the box waited";
+    idle_steps = 0;
+    pc.Keys().Push(kEnter);
+    EXPECT_TRUE(Ask(FileKind::StationSave, false).Accepted);
+    EXPECT_EQ(idle_steps, 0) << "a key already typed waited for an idle step";
+}
+
 TEST_F(FileNamePromptTest, TheButtonsAnswerLikeTheirKeys) {
-    const ui::FrameWindow& box = dialogs[ui::Dialog::FileName];
+    const FrameWindow& box = dialogs[Dialog::FileName];
     const auto col = static_cast<std::uint16_t>(box.Left + 4);
     auto click = [&](std::uint16_t row) {
         script.At(clock.NowUs() + 100 * kMs, [=, this] { pc.Pointer().Report(col, row, 1); });
@@ -205,4 +214,4 @@ TEST_F(FileNamePromptTest, TheButtonsAnswerLikeTheirKeys) {
 }
 
 }  // namespace
-}  // namespace etacs::data
+}  // namespace etacs::ui
