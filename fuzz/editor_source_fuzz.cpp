@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "EditorKind.h"
-#include "editor/EditorRecord.h"
+#include "defs/EditorRecord.h"
 
 namespace {
 

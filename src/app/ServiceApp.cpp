@@ -1,8 +1,8 @@
 #include "app/ServiceApp.h"
 
 #include "app/Globals.h"
+#include "defs/Choices.h"
 #include "editor/Binding.h"
-#include "menu/Choices.h"
 #include "platform/Chars.h"
 #include "platform/DataFolders.h"
 #include "platform/DosFile.h"

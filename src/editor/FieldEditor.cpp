@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/EditorList.h"
-#include "editor/EditorRules.h"
-#include "menu/DefinitionFile.h"
+#include "defs/DefinitionFile.h"
+#include "defs/EditorList.h"
+#include "defs/EditorRules.h"
 #include "platform/Chars.h"
 #include "platform/DosFile.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorRecord.h"
-#include "editor/FieldKind.h"
+#include "defs/EditorRecord.h"
+#include "defs/FieldKind.h"
 #include "menu/MenuBar.h"
 
 namespace etacs::editor {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "menu/DefinitionFile.h"
-#include "menu/MenuList.h"
-#include "menu/MenuRules.h"
+#include "defs/DefinitionFile.h"
+#include "defs/MenuList.h"
+#include "defs/MenuRules.h"
 #include "platform/Chars.h"
 #include "platform/DosFile.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "defs/MenuRecord.h"
 #include "link/PhoneProtocol.h"
-#include "menu/MenuRecord.h"
 #include "ui/Display.h"
 #include "ui/FrameWindow.h"
 #include "ui/HotZone.h"

@@ -5,7 +5,7 @@
 
 #include "DefsTestSupport.h"
 #include "EditorKind.h"
-#include "editor/EditorList.h"
+#include "defs/EditorList.h"
 
 namespace etacs::defs {
 namespace {

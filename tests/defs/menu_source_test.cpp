@@ -6,7 +6,7 @@
 
 #include "DefsTestSupport.h"
 #include "MenuKind.h"
-#include "menu/MenuList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "DataKind.h"
 #include "DefsTestSupport.h"
-#include "editor/EditorList.h"
-#include "menu/MenuList.h"
+#include "defs/EditorList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "DefsTestSupport.h"
-#include "editor/EditorRecord.h"
-#include "editor/FieldKind.h"
+#include "defs/EditorRecord.h"
+#include "defs/FieldKind.h"
 
 namespace etacs::defs {
 namespace {

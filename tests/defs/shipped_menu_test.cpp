@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "DefsTestSupport.h"
-#include "menu/MenuList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 namespace {

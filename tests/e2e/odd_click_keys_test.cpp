@@ -4,7 +4,7 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "editor/EditorList.h"
+#include "defs/EditorList.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::e2e {

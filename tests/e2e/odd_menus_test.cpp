@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "E2eFixture.h"
-#include "menu/MenuList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::e2e {
 namespace {

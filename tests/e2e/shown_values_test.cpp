@@ -11,7 +11,7 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "editor/FieldKind.h"
+#include "defs/FieldKind.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
 #include "platform/Utf8.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "EditorFixture.h"
-#include "editor/EditorList.h"
-#include "editor/EditorRules.h"
-#include "menu/KeyCode.h"
+#include "defs/EditorList.h"
+#include "defs/EditorRules.h"
+#include "defs/KeyCode.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::editor::testing {

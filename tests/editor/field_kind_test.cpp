@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "editor/FieldKind.h"
+#include "defs/FieldKind.h"
 
 namespace etacs::editor {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "MenuFixture.h"
-#include "menu/MenuList.h"
-#include "menu/MenuRules.h"
+#include "defs/MenuList.h"
+#include "defs/MenuRules.h"
 #include "platform/DosFile.h"
 
 namespace etacs::menu::testing {

@@ -8,7 +8,7 @@
 #include "DefinitionKinds.h"
 #include "FileIo.h"
 #include "SourceFields.h"
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
 #include "platform/BuildInfo.h"
 
 namespace etacs::defs {

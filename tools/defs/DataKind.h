@@ -19,8 +19,8 @@
 #include "DefinitionKinds.h"
 #include "data/DataFileFormat.h"
 #include "data/DataImage.h"
-#include "editor/EditorList.h"
-#include "editor/FieldKind.h"
+#include "defs/EditorList.h"
+#include "defs/FieldKind.h"
 
 namespace etacs::defs {
 

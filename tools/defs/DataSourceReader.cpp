@@ -12,7 +12,7 @@
 #include "HexDump.h"
 #include "SourceFields.h"
 #include "TomlLibrary.h"
-#include "menu/Cp437Text.h"
+#include "defs/Cp437Text.h"
 
 namespace etacs::defs {
 

@@ -7,8 +7,8 @@
 #include "DataKind.h"
 #include "HexDump.h"
 #include "SourceFields.h"
-#include "menu/Cp437Text.h"
-#include "menu/Utf8.h"
+#include "defs/Cp437Text.h"
+#include "defs/Utf8.h"
 
 namespace etacs::defs {
 

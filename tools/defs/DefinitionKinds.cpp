@@ -7,8 +7,8 @@
 #include "EditorKind.h"
 #include "MenuKind.h"
 #include "SourceFields.h"
-#include "editor/EditorRecord.h"
-#include "menu/MenuRecord.h"
+#include "defs/EditorRecord.h"
+#include "defs/MenuRecord.h"
 
 namespace etacs::defs {
 

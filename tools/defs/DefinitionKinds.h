@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
 
 namespace etacs::defs {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "DefinitionKinds.h"
-#include "editor/EditorList.h"
+#include "defs/EditorList.h"
 
 namespace etacs::defs {
 

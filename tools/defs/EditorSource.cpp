@@ -6,7 +6,7 @@
 
 #include "EditorKind.h"
 #include "RecordKind.h"
-#include "editor/EditorRules.h"
+#include "defs/EditorRules.h"
 
 namespace etacs::defs {
 

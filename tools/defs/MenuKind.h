@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "DefinitionKinds.h"
-#include "menu/MenuList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 

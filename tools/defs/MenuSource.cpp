@@ -3,7 +3,7 @@
 
 #include "MenuKind.h"
 #include "RecordKind.h"
-#include "menu/MenuRules.h"
+#include "defs/MenuRules.h"
 
 namespace etacs::defs {
 

@@ -25,8 +25,8 @@
 
 #include "DefinitionKinds.h"
 #include "SourceFields.h"
-#include "menu/Cp437Text.h"
-#include "menu/KeyCode.h"
+#include "defs/Cp437Text.h"
+#include "defs/KeyCode.h"
 #include "platform/RecordLayout.h"
 
 namespace etacs::defs {

@@ -1,11 +1,11 @@
-#include "editor/EditorList.h"
+#include "defs/EditorList.h"
 
 #include <array>
 #include <map>
 
 #include "data/DataImage.h"
-#include "menu/Cp437Text.h"
-#include "menu/RecordFile.h"
+#include "defs/Cp437Text.h"
+#include "defs/RecordFile.h"
 
 namespace etacs::defs {
 

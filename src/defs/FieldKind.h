@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/EditorRecord.h"
+#include "defs/EditorRecord.h"
 
 namespace etacs::editor {
 

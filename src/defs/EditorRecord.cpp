@@ -1,4 +1,4 @@
-#include "editor/EditorRecord.h"
+#include "defs/EditorRecord.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorList.h"
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
+#include "defs/EditorList.h"
 
 namespace etacs::defs::editor_rules {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/Diagnostics.h"
-#include "menu/MenuList.h"
+#include "defs/Diagnostics.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs::rules {
 

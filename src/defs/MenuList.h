@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "menu/Diagnostics.h"
-#include "menu/MenuRecord.h"
+#include "defs/Diagnostics.h"
+#include "defs/MenuRecord.h"
 
 namespace etacs::defs {
 

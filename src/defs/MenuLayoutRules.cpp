@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "menu/MenuRuleParts.h"
+#include "defs/MenuRuleParts.h"
 
 namespace etacs::defs::rules {
 

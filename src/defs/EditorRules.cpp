@@ -4,12 +4,12 @@
 // characters of a label at most, and leaves a field whose kind or bytes it
 // cannot tell unbound, so those are errors of style.
 
-#include "editor/EditorRules.h"
+#include "defs/EditorRules.h"
 
 #include <algorithm>
 
-#include "editor/EditorRuleParts.h"
-#include "menu/Cp437Text.h"
+#include "defs/Cp437Text.h"
+#include "defs/EditorRuleParts.h"
 
 namespace etacs::defs {
 

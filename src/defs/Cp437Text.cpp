@@ -1,9 +1,9 @@
-#include "menu/Cp437Text.h"
+#include "defs/Cp437Text.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "menu/Utf8.h"
+#include "defs/Utf8.h"
 #include "platform/Cp437.h"
 
 namespace etacs::defs {

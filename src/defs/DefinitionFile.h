@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
 
 namespace etacs::defs {
 

@@ -1,7 +1,7 @@
-#include "menu/MenuList.h"
+#include "defs/MenuList.h"
 
-#include "menu/Cp437Text.h"
-#include "menu/RecordFile.h"
+#include "defs/Cp437Text.h"
+#include "defs/RecordFile.h"
 
 namespace etacs::defs {
 

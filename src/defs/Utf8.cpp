@@ -1,4 +1,4 @@
-#include "menu/Utf8.h"
+#include "defs/Utf8.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "menu/DefinitionFile.h"
+#include "defs/DefinitionFile.h"
 
 #include <algorithm>
 #include <array>

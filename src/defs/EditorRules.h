@@ -3,8 +3,8 @@
 // error names the field (or the page) that breaks a rule; a warning points
 // at something the program copes with but a user would hardly mean.
 
-#include "editor/EditorList.h"
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
+#include "defs/EditorList.h"
 
 namespace etacs::defs {
 

@@ -1,13 +1,13 @@
 // The rules on the list as a whole (menus, their numbers, items and
 // positions) and on the texts.
 
-#include "menu/MenuRules.h"
+#include "defs/MenuRules.h"
 
 #include <algorithm>
 #include <map>
 
-#include "menu/Cp437Text.h"
-#include "menu/MenuRuleParts.h"
+#include "defs/Cp437Text.h"
+#include "defs/MenuRuleParts.h"
 
 namespace etacs::defs {
 

@@ -1,10 +1,10 @@
-#include "menu/KeyCode.h"
+#include "defs/KeyCode.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "menu/Cp437Text.h"
+#include "defs/Cp437Text.h"
 #include "platform/Chars.h"
 #include "platform/Keyboard.h"
 

@@ -1,4 +1,4 @@
-#include "menu/MenuRecord.h"
+#include "defs/MenuRecord.h"
 
 #include <algorithm>
 

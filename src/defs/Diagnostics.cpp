@@ -1,4 +1,4 @@
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <map>
 
-#include "menu/Cp437Text.h"
-#include "menu/KeyCode.h"
-#include "menu/MenuRuleParts.h"
+#include "defs/Cp437Text.h"
+#include "defs/KeyCode.h"
+#include "defs/MenuRuleParts.h"
 #include "platform/Cp437.h"
 #include "ui/Switches.h"
 

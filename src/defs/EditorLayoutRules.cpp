@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "editor/EditorRuleParts.h"
+#include "defs/EditorRuleParts.h"
 
 namespace etacs::defs::editor_rules {
 

@@ -1,4 +1,4 @@
-#include "editor/FieldKind.h"
+#include "defs/FieldKind.h"
 
 #include <array>
 #include <initializer_list>

@@ -3,8 +3,8 @@
 // names the entry that breaks a rule; a warning points at something the
 // program copes with but a user would hardly mean.
 
-#include "menu/Diagnostics.h"
-#include "menu/MenuList.h"
+#include "defs/Diagnostics.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/EditorRecord.h"
-#include "editor/FieldKind.h"
-#include "menu/Diagnostics.h"
-#include "menu/KeyCode.h"
+#include "defs/Diagnostics.h"
+#include "defs/EditorRecord.h"
+#include "defs/FieldKind.h"
+#include "defs/KeyCode.h"
 
 namespace etacs::defs {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "menu/Choices.h"
-#include "menu/MenuRuleParts.h"
+#include "defs/Choices.h"
+#include "defs/MenuRuleParts.h"
 
 namespace etacs::defs::rules {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <map>
 
-#include "editor/EditorRuleParts.h"
-#include "menu/KeyCode.h"
+#include "defs/EditorRuleParts.h"
+#include "defs/KeyCode.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::defs::editor_rules {
