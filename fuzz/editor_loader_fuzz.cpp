@@ -37,7 +37,7 @@ bool Inside(const std::uint8_t* p, std::size_t n, const std::uint8_t* begin, std
 void CheckBindings(etacs::editor::FieldEditor& editor, etacs::data::DataImage& image) {
     for (const etacs::editor::EditorField& f : editor.Fields) {
         if (!f.Data) continue;
-        const std::size_t n = etacs::editor::BytesCovered(*f.Kind, f.Length);
+        const std::size_t n = etacs::defs::BytesCovered(*f.Kind, f.Length);
         bool ok = Inside(f.Data, n, image.CustomerData.data(), image.CustomerData.size()) ||
                   Inside(f.Data, n, image.RadioParameters.data(), image.RadioParameters.size());
         for (auto& record : image.CountryData)

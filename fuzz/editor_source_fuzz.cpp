@@ -52,7 +52,7 @@ void CheckSource(const std::uint8_t* data, std::size_t size) {
 }
 
 void CheckAnyFile(const std::uint8_t* data, std::size_t size) {
-    const std::size_t whole = size - size % etacs::editor::kEditorRecordSize;
+    const std::size_t whole = size - size % kEditorRecordSize;
     CheckFile({data, whole}, size % 4 == 0);
     if (whole == size) return;
     const Translation cut = DecompileEditor({data, size}, "FUZZ.EDT");

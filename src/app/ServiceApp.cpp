@@ -11,7 +11,7 @@
 
 namespace etacs::app {
 
-namespace choice = menu::choice;
+namespace choice = defs::choice;
 
 namespace {
 using platform::chars::kBell;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace etacs::menu::choice {
+namespace etacs::defs::choice {
 
 inline constexpr std::uint16_t kAboutMenu = 1;  // whatever the item
 inline constexpr std::uint16_t kTelephoneMenu = 2;
@@ -38,4 +38,4 @@ inline constexpr std::uint16_t kSelectPort = 1;
 inline constexpr std::uint16_t kHandset = 2;
 }  // namespace port_test
 
-}  // namespace etacs::menu::choice
+}  // namespace etacs::defs::choice

@@ -81,7 +81,7 @@ void CheckKey(const RuleInput& in, std::size_t i, Diagnostics& found) {
 void CheckPage(const RuleInput& in, const std::vector<std::size_t>& fields, Diagnostics& found) {
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::size_t> seen;
     for (std::size_t i : ShownOn(in, fields)) {
-        const editor::EditorRecord& r = in.list[i];
+        const EditorRecord& r = in.list[i];
         if (r.no_click != 0) continue;  // no click zone, and no key either
         const KeyCode key = ClickKeyOf(r);
         if (key == kNoKey) {

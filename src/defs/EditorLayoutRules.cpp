@@ -13,8 +13,6 @@ namespace etacs::defs::editor_rules {
 
 namespace {
 
-using editor::EditorRecord;
-
 // The widest page whose window stays clear of the screen's last column.
 constexpr int kWidestPage = 74;
 // The lowest row inside the frame of a window on the 25-row screen.
@@ -81,8 +79,8 @@ std::map<std::uint8_t, std::vector<Bytes>> BoundBytes(const RuleInput& in,
     std::map<std::uint8_t, std::vector<Bytes>> areas;
     for (std::size_t i : ShownOn(in, fields)) {
         const EditorRecord& r = in.list[i];
-        const auto kind = editor::KindOf(r.char_set);
-        const std::size_t covered = kind ? editor::BytesCovered(*kind, r.length) : 0;
+        const auto kind = KindOf(r.char_set);
+        const std::size_t covered = kind ? BytesCovered(*kind, r.length) : 0;
         if (!BytesOfArea(r.area) || covered == 0) continue;
         areas[r.area].push_back({r.address, r.address + static_cast<long>(covered) - 1, i});
     }

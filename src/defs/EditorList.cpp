@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, kRadioArea + 1> kAreaNames = {
 constexpr std::array<std::string_view, data::kCountryRecords> kCountryWhat = {
     "country data 1", "country data 2", "country data 3", "country data 4"};
 
-std::string TrimmedLabel(const editor::EditorRecord& r) {
+std::string TrimmedLabel(const EditorRecord& r) {
     std::string label = r.Label();
     // Labels are padded so that the values of a page line up; a message
     // names the field by its words.
@@ -65,7 +65,7 @@ std::vector<std::string> NameEditorEntries(const EditorList& list) {
     std::vector<std::string> names(list.size());
     std::map<std::uint8_t, int> places;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const editor::EditorRecord& r = list[i];
+        const EditorRecord& r = list[i];
         names[i] = "page " + std::to_string(r.page) + " field " + std::to_string(++places[r.page]) +
                    " (" + TomlString(TrimmedLabel(r)) + ")";
     }
@@ -74,17 +74,16 @@ std::vector<std::string> NameEditorEntries(const EditorList& list) {
 
 EditorFileRead ReadEditorFile(std::span<const std::uint8_t> bytes) {
     EditorFileRead read;
-    read.list =
-        ReadRecords<editor::kEditorRecordSize>(bytes, read.found, editor::DecodeEditorRecord);
+    read.list = ReadRecords<kEditorRecordSize>(bytes, read.found, DecodeEditorRecord);
     return read;
 }
 
 std::vector<std::uint8_t> WriteEditorFile(const EditorList& list) {
-    return WriteRecords<editor::kEditorRecordSize>(list, editor::EncodeEditorRecord);
+    return WriteRecords<kEditorRecordSize>(list, EncodeEditorRecord);
 }
 
 EntryNames EditorFileNames(const EditorList& list) {
-    return RecordFileNames<editor::kEditorRecordSize>(NameEditorEntries(list));
+    return RecordFileNames<kEditorRecordSize>(NameEditorEntries(list));
 }
 
 }  // namespace etacs::defs

@@ -20,7 +20,7 @@
 
 namespace etacs::defs {
 
-using EditorList = std::vector<editor::EditorRecord>;
+using EditorList = std::vector<EditorRecord>;
 
 // A page table of a source, or a run of records of one page in a file. A
 // page number may come more than once; its fields are those of all of them.
@@ -35,11 +35,11 @@ struct EditorDefinition {
 };
 
 // Row 0: the field is neither drawn nor counted.
-inline bool IsShownField(const editor::EditorRecord& r) {
+inline bool IsShownField(const EditorRecord& r) {
     return r.row != 0;
 }
 
-inline KeyCode ClickKeyOf(const editor::EditorRecord& r) {
+inline KeyCode ClickKeyOf(const EditorRecord& r) {
     return {r.hot_key_char, r.hot_key_scan};
 }
 

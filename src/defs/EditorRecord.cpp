@@ -4,7 +4,7 @@
 
 #include "platform/RecordLayout.h"
 
-namespace etacs::editor {
+namespace etacs::defs {
 
 namespace {
 
@@ -43,4 +43,4 @@ std::array<std::uint8_t, kEditorRecordSize> EncodeEditorRecord(const EditorRecor
     return platform::EncodeRecord<kEditorRecordSize>(record, kLayout);
 }
 
-}  // namespace etacs::editor
+}  // namespace etacs::defs

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace etacs::editor {
+namespace etacs::defs {
 
 inline constexpr std::size_t kEditorRecordSize = 76;
 inline constexpr std::size_t kLabelMax = 20;
@@ -62,4 +62,4 @@ struct EditorRecord {
 EditorRecord DecodeEditorRecord(std::span<const std::uint8_t, kEditorRecordSize> bytes);
 std::array<std::uint8_t, kEditorRecordSize> EncodeEditorRecord(const EditorRecord& record);
 
-}  // namespace etacs::editor
+}  // namespace etacs::defs

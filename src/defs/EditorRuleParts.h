@@ -24,7 +24,7 @@ struct RuleInput {
 std::vector<std::size_t> ShownOn(const RuleInput& in, const std::vector<std::size_t>& page);
 
 // The column after a field's label, where its value starts.
-inline int ValueColumn(const editor::EditorRecord& r) {
+inline int ValueColumn(const EditorRecord& r) {
     return r.column + static_cast<int>(r.Label().size()) + 2;
 }
 

@@ -17,9 +17,6 @@ namespace editor_rules {
 
 namespace {
 
-using editor::EditorRecord;
-using editor::FieldKind;
-
 // The pages menu 3 of the shipped menu offers.
 constexpr int kFirstMenuPage = 1;
 constexpr int kLastMenuPage = 6;
@@ -30,10 +27,10 @@ constexpr int kHomePage = 1;
 
 void CheckLabel(const RuleInput& in, std::size_t i, Diagnostics& found) {
     const EditorRecord& r = in.list[i];
-    if (r.label_length > editor::kLabelMax) {
+    if (r.label_length > kLabelMax) {
         AddStyleError(found, i,
                       "has a label length of " + std::to_string(r.label_length) + "; at most " +
-                          std::to_string(editor::kLabelMax));
+                          std::to_string(kLabelMax));
     }
     if (!IsShownField(r)) return;
     if (const auto c = FindScreenControl(r.Label())) {
@@ -45,7 +42,7 @@ void CheckLabel(const RuleInput& in, std::size_t i, Diagnostics& found) {
 
 void CheckKind(const RuleInput& in, std::size_t i, Diagnostics& found) {
     const EditorRecord& r = in.list[i];
-    const std::optional<FieldKind> kind = editor::KindOf(r.char_set);
+    const std::optional<FieldKind> kind = KindOf(r.char_set);
     if (!kind) {
         AddStyleError(found, i,
                       "has a character set that is none of the fourteen kinds, so the editor binds "
@@ -57,7 +54,7 @@ void CheckKind(const RuleInput& in, std::size_t i, Diagnostics& found) {
                                                                 : 0;
     if (positions != 0 && r.length != positions) {
         AddStyleError(found, i,
-                      "is a " + std::string(editor::KindName(*kind)) + " of length " +
+                      "is a " + std::string(KindName(*kind)) + " of length " +
                           std::to_string(r.length) + "; its value has " +
                           std::to_string(positions) + " positions, one for each hexadecimal digit");
     }
@@ -75,14 +72,14 @@ void CheckBytes(const RuleInput& in, std::size_t i, Diagnostics& found) {
                 "alone");
         return;
     }
-    const std::optional<FieldKind> kind = editor::KindOf(r.char_set);
+    const std::optional<FieldKind> kind = KindOf(r.char_set);
     if (!kind) return;
     if (r.length == 0) {
         AddStyleError(found, i, "has length 0, which leaves the cursor no position in its value");
         return;
     }
     const long first = r.address;
-    const long last = first + static_cast<long>(editor::BytesCovered(*kind, r.length)) - 1;
+    const long last = first + static_cast<long>(BytesCovered(*kind, r.length)) - 1;
     const long area_last = area->first + static_cast<long>(area->size) - 1;
     if (first < area->first || last > area_last) {
         AddStyleError(found, i,
@@ -210,7 +207,7 @@ Diagnostics CheckEditorRules(const EditorDefinition& definition) {
         definition.list, definition.pages, NameEditorEntries(definition.list), {}};
     for (std::size_t i = 0; i < in.list.size(); ++i) in.pages[in.list[i].page].push_back(i);
     Diagnostics found;
-    CheckDefinitionSize(found, in.list.size(), editor::kEditorRecordSize);
+    CheckDefinitionSize(found, in.list.size(), kEditorRecordSize);
     editor_rules::CheckPages(in, found);
     editor_rules::CheckFields(in, found);
     editor_rules::CheckNumbers(in, found);

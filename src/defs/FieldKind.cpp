@@ -3,7 +3,7 @@
 #include <array>
 #include <initializer_list>
 
-namespace etacs::editor {
+namespace etacs::defs {
 
 namespace {
 constexpr std::uint8_t kUnknownChar = 168;  // an inverted question mark
@@ -267,4 +267,4 @@ std::optional<std::size_t> OffsetInArea(FieldKind kind, std::uint8_t length, std
     return offset;
 }
 
-}  // namespace etacs::editor
+}  // namespace etacs::defs

@@ -13,7 +13,7 @@
 
 #include "defs/EditorRecord.h"
 
-namespace etacs::editor {
+namespace etacs::defs {
 
 enum class FieldKind : std::uint8_t {
     Decimal,
@@ -75,4 +75,4 @@ bool StoreTypedChar(FieldKind kind, std::uint8_t length, std::span<std::uint8_t>
 std::optional<std::size_t> OffsetInArea(FieldKind kind, std::uint8_t length, std::uint16_t address,
                                         std::uint16_t base, std::size_t size);
 
-}  // namespace etacs::editor
+}  // namespace etacs::defs

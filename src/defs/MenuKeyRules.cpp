@@ -24,7 +24,7 @@ std::string Letter(std::uint8_t ch) {
 // menu whose box is open, one without a hot letter.
 std::size_t FirstTakingNoKey(const RuleInput& in, const MenuGroup* open) {
     for (std::size_t i = 0; i < in.list.size(); ++i) {
-        const menu::MenuRecord& r = in.list[i];
+        const MenuRecord& r = in.list[i];
         if (!IsShownEntry(r)) continue;
         if (KeyCode{r.hot_key_char, r.hot_key_scan} == kNoKey) return i;
         const bool in_open =
@@ -58,7 +58,7 @@ void WarnNoShortcut(const RuleInput& in, std::size_t i, Diagnostics& found) {
 // Checks one hot letter; true when it can select its entry.
 bool CheckHotLetter(const RuleInput& in, const MenuGroup& group, std::size_t i,
                     Diagnostics& found) {
-    const menu::MenuRecord& r = in.list[i];
+    const MenuRecord& r = in.list[i];
     const std::uint8_t h = r.hot_letter;
     if (h == 0) {
         if (r.IsItem()) WarnNoHotLetter(in, group, i, found);
@@ -152,7 +152,7 @@ void CheckShortcuts(const RuleInput& in, Diagnostics& found) {
     const HotLetterOwners owners = FindHotLetterOwners(in);
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::size_t> seen;
     for (std::size_t i = 0; i < in.list.size(); ++i) {
-        const menu::MenuRecord& r = in.list[i];
+        const MenuRecord& r = in.list[i];
         if (!IsShownEntry(r)) continue;
         const KeyCode key{r.hot_key_char, r.hot_key_scan};
         if (key == kNoKey) {

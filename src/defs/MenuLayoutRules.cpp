@@ -15,18 +15,18 @@ constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 constexpr int kBoxInterior = 20;
 
-int TextWidth(const menu::MenuRecord& r) {
+int TextWidth(const MenuRecord& r) {
     return static_cast<int>(r.Text().size());
 }
 
 // The box's frame stands one column left of the title and one right of a
 // 20-column interior, cut at the screen's right edge.
-int InteriorWidth(const menu::MenuRecord& title) {
+int InteriorWidth(const MenuRecord& title) {
     return std::min(kBoxInterior, kScreenColumns - static_cast<int>(title.column));
 }
 
 void CheckTitle(const RuleInput& in, const MenuGroup& group, Diagnostics& found) {
-    const menu::MenuRecord& t = in.list[group.title];
+    const MenuRecord& t = in.list[group.title];
     if (t.row < 1) AddError(found, group.title, "is on row 0; the bar is row 1");
     if (t.column < 2) {
         AddError(found, group.title,
@@ -54,7 +54,7 @@ void CheckTitle(const RuleInput& in, const MenuGroup& group, Diagnostics& found)
 void CheckItems(const RuleInput& in, const MenuGroup& group, Diagnostics& found) {
     const int width = InteriorWidth(in.list[group.title]);
     for (std::size_t i : group.items) {
-        const menu::MenuRecord& item = in.list[i];
+        const MenuRecord& item = in.list[i];
         if (!IsShownItem(item)) continue;
         if (item.column < 1) {
             AddError(found, i, "starts at column 0; the box's first column is 1");
@@ -76,7 +76,7 @@ void CheckOverlaps(const RuleInput& in, Diagnostics& found) {
     std::map<int, std::vector<std::size_t>> rows;
     for (const MenuGroup& group : in.groups) {
         if (group.title == kNoEntry) continue;
-        const menu::MenuRecord& t = in.list[group.title];
+        const MenuRecord& t = in.list[group.title];
         if (IsShownEntry(t) && TextWidth(t) > 0) rows[t.row].push_back(group.title);
     }
     for (auto& [row, titles] : rows) {
@@ -85,8 +85,8 @@ void CheckOverlaps(const RuleInput& in, Diagnostics& found) {
         });
         std::size_t reach = titles.front();  // the title that reaches furthest right so far
         for (std::size_t k = 1; k < titles.size(); ++k) {
-            const menu::MenuRecord& left = in.list[reach];
-            const menu::MenuRecord& t = in.list[titles[k]];
+            const MenuRecord& left = in.list[reach];
+            const MenuRecord& t = in.list[titles[k]];
             const int left_end = left.column + TextWidth(left) - 1;
             if (t.column <= left_end) {
                 AddError(found, titles[k],

@@ -39,16 +39,16 @@ std::vector<std::string> NameMenuEntries(const MenuList& list) {
 
 MenuFileRead ReadMenuFile(std::span<const std::uint8_t> bytes) {
     MenuFileRead read;
-    read.list = ReadRecords<menu::kMenuRecordSize>(bytes, read.found, menu::DecodeMenuRecord);
+    read.list = ReadRecords<kMenuRecordSize>(bytes, read.found, DecodeMenuRecord);
     return read;
 }
 
 std::vector<std::uint8_t> WriteMenuFile(const MenuList& list) {
-    return WriteRecords<menu::kMenuRecordSize>(list, menu::EncodeMenuRecord);
+    return WriteRecords<kMenuRecordSize>(list, EncodeMenuRecord);
 }
 
 EntryNames MenuFileNames(const MenuList& list) {
-    return RecordFileNames<menu::kMenuRecordSize>(NameMenuEntries(list));
+    return RecordFileNames<kMenuRecordSize>(NameMenuEntries(list));
 }
 
 }  // namespace etacs::defs

@@ -13,7 +13,7 @@
 
 namespace etacs::defs {
 
-using MenuList = std::vector<menu::MenuRecord>;
+using MenuList = std::vector<MenuRecord>;
 
 // One menu of the list: its title and the records after it up to the next
 // title. The records before the first title form a group without a title.

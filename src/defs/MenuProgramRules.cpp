@@ -23,13 +23,12 @@ struct Operation {
 
 // Menu 1 is the about box whatever the item; menu 3's items are the
 // editor's pages, which the editor definition file gives.
-namespace menu_choice = menu::choice;
-namespace telephone = menu_choice::telephone;
-namespace short_numbers = menu_choice::short_numbers;
-namespace port_test = menu_choice::port_test;
-constexpr int kPhone = menu_choice::kTelephoneMenu;
-constexpr int kShort = menu_choice::kShortNumbersMenu;
-constexpr int kPort = menu_choice::kPortTestMenu;
+namespace telephone = choice::telephone;
+namespace short_numbers = choice::short_numbers;
+namespace port_test = choice::port_test;
+constexpr int kPhone = choice::kTelephoneMenu;
+constexpr int kShort = choice::kShortNumbersMenu;
+constexpr int kPort = choice::kPortTestMenu;
 constexpr Operation kOperations[] = {
     {kPhone, telephone::kRead, "read the telephone"},
     {kPhone, telephone::kProgram, "program the telephone"},
@@ -47,7 +46,7 @@ constexpr Operation kOperations[] = {
     {kPort, port_test::kSelectPort, "select the COM port"},
     {kPort, port_test::kHandset, "open the handset window"},
 };
-constexpr int kProgramMenus = menu_choice::kMenus;
+constexpr int kProgramMenus = choice::kMenus;
 constexpr std::string_view kMenuPurposes[kProgramMenus] = {
     "the about box", "the telephone and file operations", "the editor's pages", "the short numbers",
     "the port and test functions"};
@@ -75,7 +74,7 @@ void CheckMenu(const RuleInput& in, const MenuGroup& group, int menu, Diagnostic
     }
     if (!HasOperations(menu)) return;
     for (std::size_t i : group.items) {
-        const menu::MenuRecord& item = in.list[i];
+        const MenuRecord& item = in.list[i];
         if (IsShownItem(item) && !IsOperation(menu, item.number)) {
             AddWarning(found, i,
                        "has item number " + std::to_string(item.number) +

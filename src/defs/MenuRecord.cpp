@@ -4,7 +4,7 @@
 
 #include "platform/RecordLayout.h"
 
-namespace etacs::menu {
+namespace etacs::defs {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::array<std::uint8_t, kMenuRecordSize> EncodeMenuRecord(const MenuRecord& rec
     return platform::EncodeRecord<kMenuRecordSize>(record, kLayout);
 }
 
-}  // namespace etacs::menu
+}  // namespace etacs::defs

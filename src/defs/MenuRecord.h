@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace etacs::menu {
+namespace etacs::defs {
 
 inline constexpr std::size_t kMenuRecordSize = 38;
 inline constexpr std::size_t kMenuTextMax = 20;
@@ -52,4 +52,4 @@ struct MenuRecord {
 MenuRecord DecodeMenuRecord(std::span<const std::uint8_t, kMenuRecordSize> bytes);
 std::array<std::uint8_t, kMenuRecordSize> EncodeMenuRecord(const MenuRecord& record);
 
-}  // namespace etacs::menu
+}  // namespace etacs::defs

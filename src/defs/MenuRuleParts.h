@@ -16,10 +16,10 @@ struct RuleInput {
 };
 
 // A title or an item the program draws and lets the user choose.
-inline bool IsShownEntry(const menu::MenuRecord& r) {
+inline bool IsShownEntry(const MenuRecord& r) {
     return (r.IsTitle() || r.IsItem()) && r.position != 0;
 }
-inline bool IsShownItem(const menu::MenuRecord& r) {
+inline bool IsShownItem(const MenuRecord& r) {
     return r.IsItem() && r.position != 0;
 }
 

@@ -44,7 +44,7 @@ void CheckItems(const RuleInput& in, const MenuGroup& group, Diagnostics& found)
     std::map<std::uint16_t, std::size_t> numbers;
     std::map<std::uint8_t, std::size_t> positions;
     for (std::size_t i : group.items) {
-        const menu::MenuRecord& item = in.list[i];
+        const MenuRecord& item = in.list[i];
         if (!IsShownItem(item)) continue;
         CheckPosition(in, i, expected, positions, found);
         ++expected;
@@ -62,7 +62,7 @@ void CheckItems(const RuleInput& in, const MenuGroup& group, Diagnostics& found)
 }
 
 void CheckMenu(const RuleInput& in, const MenuGroup& group, std::size_t place, Diagnostics& found) {
-    const menu::MenuRecord& title = in.list[group.title];
+    const MenuRecord& title = in.list[group.title];
     if (place > kMaxMenus) {
         AddError(found, group.title, "is one menu too many: menu numbers end at 255");
     } else if (title.MenuNumber() != place) {
@@ -90,7 +90,7 @@ void CheckStructure(const RuleInput& in, Diagnostics& found) {
                                       [](const MenuGroup& g) { return g.title != kNoEntry; });
     if (!any_menu) AddError(found, kNoEntry, "there is no menu; the program needs at least one");
     for (std::size_t i = 0; i < in.list.size(); ++i) {
-        const menu::MenuRecord& r = in.list[i];
+        const MenuRecord& r = in.list[i];
         if (!r.IsTitle() && !r.IsItem()) {
             AddError(found, i,
                      "has kind " + std::to_string(r.kind) +
@@ -111,12 +111,12 @@ void CheckStructure(const RuleInput& in, Diagnostics& found) {
 
 void CheckTexts(const RuleInput& in, Diagnostics& found) {
     for (std::size_t i = 0; i < in.list.size(); ++i) {
-        const menu::MenuRecord& r = in.list[i];
+        const MenuRecord& r = in.list[i];
         // The program reads no more than 20 characters, whatever the length says.
-        if (r.text_length > menu::kMenuTextMax) {
+        if (r.text_length > kMenuTextMax) {
             AddStyleError(found, i,
                           "has a text length of " + std::to_string(r.text_length) + "; at most " +
-                              std::to_string(menu::kMenuTextMax));
+                              std::to_string(kMenuTextMax));
         }
         if (!IsShownEntry(r)) continue;
         if (r.IsTitle() && r.Text().empty()) AddError(found, i, "has no text to show or click");
@@ -133,7 +133,7 @@ void CheckTexts(const RuleInput& in, Diagnostics& found) {
 Diagnostics CheckMenuRules(const MenuList& list) {
     const rules::RuleInput in{list, GroupMenus(list), NameMenuEntries(list)};
     Diagnostics found;
-    CheckDefinitionSize(found, list.size(), menu::kMenuRecordSize);
+    CheckDefinitionSize(found, list.size(), kMenuRecordSize);
     rules::CheckStructure(in, found);
     rules::CheckTexts(in, found);
     rules::CheckHotLetters(in, found);

@@ -32,7 +32,7 @@ void BindEditorFields(FieldEditor& editor, data::DataImage& image) {
         std::uint16_t base = 0;
         const std::span<std::uint8_t> bytes = AreaBytes(image, f.Area, base);
         if (bytes.empty() || !f.Kind) continue;
-        const auto offset = OffsetInArea(*f.Kind, f.Length, f.Address, base, bytes.size());
+        const auto offset = defs::OffsetInArea(*f.Kind, f.Length, f.Address, base, bytes.size());
         if (offset) FieldEditor::Bind(f, bytes.data() + *offset);
     }
 }

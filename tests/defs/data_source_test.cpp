@@ -238,8 +238,7 @@ TEST(DefsDataSource, FieldsAreMatchedByPageLabelAndOrder) {
     want = file;
     want[at + 2] = 7;
     EXPECT_EQ(compile(WithValue(source, "Spare", "7", source.find("\"Spare\"") + 1)), want);
-    const std::string high =
-        ShownValue(editor::FieldKind::HexByte, std::span(file).subspan(at + 4, 1));
+    const std::string high = ShownValue(FieldKind::HexByte, std::span(file).subspan(at + 4, 1));
     const std::string low_changed = high.substr(0, 1) + (high[1] == '5' ? "6" : "5");
     const Translation t = test::CompileDataText(WithValue(source, "High", low_changed), odd);
     EXPECT_NE(test::DataMessages(t).find(": the editor types nothing at position 2 of this field"),

@@ -10,9 +10,6 @@
 namespace etacs::defs {
 namespace {
 
-using editor::EditorRecord;
-using editor::FieldKind;
-
 TEST(DefsEditorSource, LeftOutFieldsTakeTheirMeaning) {
     const EditorSource read = ReadEditorSource(R"(
 [[page]]
@@ -69,7 +66,7 @@ number = 3
         EXPECT_EQ(r.hot_key_char, 0) << i;
         EXPECT_EQ(r.hot_key_scan, expected[i].scan) << i;
         EXPECT_EQ(r.no_click, expected[i].no_click) << i;
-        EXPECT_EQ(editor::KindOf(r.char_set), expected[i].kind) << i;
+        EXPECT_EQ(KindOf(r.char_set), expected[i].kind) << i;
     }
     EXPECT_EQ(read.definition.list[0].Label(), "Power \xAB");
     EXPECT_EQ(read.definition.list[0].label_length, 7);

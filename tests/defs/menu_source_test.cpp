@@ -11,8 +11,6 @@
 namespace etacs::defs {
 namespace {
 
-using menu::MenuRecord;
-
 TEST(DefsSource, LeftOutFieldsTakeTheirMeaning) {
     const MenuSource read = ReadMenuSource(R"(
 [[menu]]

@@ -12,9 +12,6 @@ namespace etacs::defs {
 namespace {
 
 using data::DataFileKind;
-using editor::EditorRecord;
-using editor::FieldKind;
-using menu::MenuRecord;
 using test::Bytes;
 using Files = std::vector<std::vector<std::uint8_t>>;
 
@@ -99,7 +96,7 @@ struct MenuCase {
     }
 
     static Files RandomFiles() {
-        return test::RandomRecordFiles(0x9E3779B9, 200, 12, menu::kMenuRecordSize);
+        return test::RandomRecordFiles(0x9E3779B9, 200, 12, kMenuRecordSize);
     }
 };
 
@@ -113,7 +110,7 @@ EditorRecord Field(std::uint8_t page, std::uint8_t number, const std::string& la
     r.area = 1;
     r.address = 0x2E40;
     r.length = 1;
-    r.char_set = editor::SetOf(FieldKind::YesNo);
+    r.char_set = SetOf(FieldKind::YesNo);
     r.hot_key_scan = static_cast<std::uint8_t>(0xB0 + number);
     return r;
 }
@@ -159,7 +156,7 @@ struct EditorCase {
         odd.column = 0xFFFF;
         odd.area = 0;
         odd.address = 0;
-        odd.char_set = editor::SetOf(FieldKind::HexWord);
+        odd.char_set = SetOf(FieldKind::HexWord);
         odd.length = 3;
         list.push_back(odd);
         list.push_back(Field(0, 1, "Page none"));
@@ -187,7 +184,7 @@ struct EditorCase {
     }
 
     static Files RandomFiles() {
-        return test::RandomRecordFiles(0x2545F491, 200, 10, editor::kEditorRecordSize);
+        return test::RandomRecordFiles(0x2545F491, 200, 10, kEditorRecordSize);
     }
 };
 

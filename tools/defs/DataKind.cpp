@@ -97,16 +97,15 @@ std::string TrimBlanks(std::string_view text) {
 std::vector<DataField> DataFieldsOf(const EditorList& editor, DataFileKind kind) {
     const std::span<const std::uint8_t> areas = AreasOfDataKind(kind);
     std::vector<DataField> fields;
-    for (const editor::EditorRecord& r : editor) {
-        const std::optional<editor::FieldKind> field_kind = editor::KindOf(r.char_set);
+    for (const EditorRecord& r : editor) {
+        const std::optional<FieldKind> field_kind = KindOf(r.char_set);
         const std::optional<AreaBytes> area = BytesOfArea(r.area);
         if (!field_kind || !area || std::find(areas.begin(), areas.end(), r.area) == areas.end())
             continue;
-        const auto offset =
-            editor::OffsetInArea(*field_kind, r.length, r.address, area->first, area->size);
+        const auto offset = OffsetInArea(*field_kind, r.length, r.address, area->first, area->size);
         if (!offset) continue;
         fields.push_back({r.page, r.area, TrimBlanks(r.Label()), *field_kind, r.char_set, r.length,
-                          *offset, editor::BytesCovered(*field_kind, r.length)});
+                          *offset, BytesCovered(*field_kind, r.length)});
     }
     return fields;
 }

@@ -59,8 +59,8 @@ struct DataField {
     std::uint8_t page = 0;
     std::uint8_t area = 0;
     std::string label;  // code page 437, without the blanks that pad it
-    editor::FieldKind kind{};
-    editor::CharSet chars{};
+    FieldKind kind{};
+    CharSet chars{};
     std::uint8_t length = 0;  // positions
     std::size_t offset = 0;   // of its first byte in the area
     std::size_t covered = 0;  // bytes

@@ -36,7 +36,7 @@ void PutFields(std::string& out, std::span<const DataField* const> fields,
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const DataField& field = *fields[i];
         const std::string value =
-            editor::ShownValue(field.kind, bytes.subspan(field.offset, field.covered));
+            ShownValue(field.kind, bytes.subspan(field.offset, field.covered));
         out.append(kFieldIndent).append("{ ").append(labels[i]);
         out.append(widest - Columns(labels[i]) + 1, ' ');
         out.append("value = ").append(TomlString(value)).append(" },\n");

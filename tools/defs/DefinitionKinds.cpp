@@ -34,10 +34,10 @@ constexpr std::string_view kEditorSourceKeys[] = {"page"};
 constexpr std::string_view kDataSourceKeys[] = {"kind", "area"};
 
 constexpr DefinitionKind kKinds[] = {
-    {"menu", "menu definitions", kMenuExtensions, menu::kMenuRecordSize, false, kMenuSourceKeys,
+    {"menu", "menu definitions", kMenuExtensions, kMenuRecordSize, false, kMenuSourceKeys,
      CompileMenu, DecompileMenu, IsGoodMenuFile},
-    {"editor", "editor definitions", kEditorExtensions, editor::kEditorRecordSize, false,
-     kEditorSourceKeys, CompileEditor, DecompileEditor, IsGoodEditorFile},
+    {"editor", "editor definitions", kEditorExtensions, kEditorRecordSize, false, kEditorSourceKeys,
+     CompileEditor, DecompileEditor, IsGoodEditorFile},
     {"data", "telephone data", kDataExtensions, 0, true, kDataSourceKeys, CompileData,
      DecompileData, StartsAsDataFile},
 };

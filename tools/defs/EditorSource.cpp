@@ -12,8 +12,6 @@ namespace etacs::defs {
 
 namespace {
 
-using editor::EditorRecord;
-
 constexpr std::string_view kFieldIndent = "  ";
 
 // What a source leaves out, it means: the shown fields of a page numbered
@@ -35,9 +33,9 @@ KeyCode ClickKeyOfNumber(const EditorRecord& r) {
 }
 
 std::optional<std::uint8_t> LengthOfKind(const EditorRecord& r, const Standing&) {
-    const std::optional<editor::FieldKind> kind = editor::KindOf(r.char_set);
-    if (kind == editor::FieldKind::HexByte) return 2;
-    if (kind == editor::FieldKind::HexWord) return 4;
+    const std::optional<FieldKind> kind = KindOf(r.char_set);
+    if (kind == FieldKind::HexByte) return 2;
+    if (kind == FieldKind::HexWord) return 4;
     return 1;
 }
 
@@ -87,8 +85,8 @@ struct AreaRow {
 
 std::string KindNames() {
     std::vector<std::string> names;
-    for (std::size_t k = 0; k < editor::kFieldKindCount; ++k)
-        names.emplace_back(editor::KindName(static_cast<editor::FieldKind>(k)));
+    for (std::size_t k = 0; k < kFieldKindCount; ++k)
+        names.emplace_back(KindName(static_cast<FieldKind>(k)));
     return JoinedList(names, " or ");
 }
 
@@ -106,8 +104,8 @@ struct CharSetRow {
         } else if (raw) {
             std::copy(raw->begin(), raw->end(), r.char_set.begin());
         } else if (name) {
-            if (const auto kind = editor::KindByName(*name)) {
-                r.char_set = editor::SetOf(*kind);
+            if (const auto kind = KindByName(*name)) {
+                r.char_set = SetOf(*kind);
             } else {
                 f.Error("kind",
                         "\"kind\" is " + TomlString(*name) + ", which is none of " + KindNames());
@@ -117,8 +115,8 @@ struct CharSetRow {
         }
     }
     void Put(const TableText& out, const EditorRecord& r, const Standing&) const {
-        if (const std::optional<editor::FieldKind> kind = editor::KindOf(r.char_set)) {
-            out.Put("kind", TomlString(editor::KindName(*kind)));
+        if (const std::optional<FieldKind> kind = KindOf(r.char_set)) {
+            out.Put("kind", TomlString(KindName(*kind)));
         } else {
             out.Put("char_set", ByteArray(r.char_set));
         }

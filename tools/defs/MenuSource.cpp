@@ -9,8 +9,6 @@ namespace etacs::defs {
 
 namespace {
 
-using menu::MenuRecord;
-
 constexpr std::string_view kItemIndent = "  ";
 
 // What a source leaves out, it means: the rows' defaults, the menu's place
@@ -77,7 +75,7 @@ constexpr NumberRow<&MenuRecord::row> kItemRow{.key = "row", .fallback = 0};
 constexpr NumberRow<&MenuRecord::number> kItemNumber{.key = "number"};
 // A kind 0 record is a title, which a [[menu]] table gives.
 constexpr NumberRow<&MenuRecord::kind> kItemKind{
-    .key = "kind", .fallback = static_cast<std::uint8_t>(menu::EntryKind::Item), .min = 1};
+    .key = "kind", .fallback = static_cast<std::uint8_t>(EntryKind::Item), .min = 1};
 constexpr CharacterRow<&MenuRecord::hot_letter> kHotLetter{"hot_letter"};
 constexpr KeyRow<&MenuRecord::hot_key_char, &MenuRecord::hot_key_scan> kShortcut{"shortcut"};
 constexpr BytesRow<&MenuRecord::spare> kSpare{"spare"};

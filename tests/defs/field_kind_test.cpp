@@ -4,7 +4,7 @@
 
 #include "defs/FieldKind.h"
 
-namespace etacs::editor {
+namespace etacs::defs {
 namespace {
 
 constexpr FieldKind kAll[] = {
@@ -152,4 +152,4 @@ TEST(FieldKindTest, AFieldBindsOnlyWhenAllItsBytesAreInTheArea) {
 }
 
 }  // namespace
-}  // namespace etacs::editor
+}  // namespace etacs::defs
