@@ -8,7 +8,6 @@
 #include "defs/KeyCode.h"
 #include "defs/MenuRuleParts.h"
 #include "platform/Cp437.h"
-#include "ui/Switches.h"
 
 namespace etacs::defs::rules {
 
