@@ -18,7 +18,7 @@
 
 #include "DataKind.h"
 #include "EditorKind.h"
-#include "data/DataFileFormat.h"
+#include "defs/DataLayout.h"
 
 namespace {
 
@@ -77,9 +77,9 @@ const EditorFields& Fields() {
 
 bool IsWholeDataFile(std::span<const std::uint8_t> file) {
     if (!StartsAsDataFile(file)) return false;
-    const auto kind = etacs::data::KindOfIdentification(
-        {reinterpret_cast<const char*>(file.data()), etacs::data::kIdentificationSize});
-    return file.size() >= etacs::data::FileSizeOf(*kind);
+    const auto kind =
+        KindOfIdentification({reinterpret_cast<const char*>(file.data()), kIdentificationSize});
+    return file.size() >= FileSizeOf(*kind);
 }
 
 void CheckFile(std::span<const std::uint8_t> file) {

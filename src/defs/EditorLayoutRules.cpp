@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "defs/DataLayout.h"
 #include "defs/EditorRuleParts.h"
 
 namespace etacs::defs::editor_rules {

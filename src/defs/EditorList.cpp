@@ -3,23 +3,17 @@
 #include <array>
 #include <map>
 
-#include "data/DataImage.h"
 #include "defs/Cp437Text.h"
+#include "defs/DataLayout.h"
 #include "defs/RecordFile.h"
 
 namespace etacs::defs {
 
 namespace {
 
-constexpr std::uint8_t kNoArea = 0;
-constexpr std::uint8_t kCustomerArea = 1;
-constexpr std::uint8_t kFirstCountryArea = 2;
-constexpr std::uint8_t kRadioArea = 6;
-
-constexpr std::array<std::string_view, kRadioArea + 1> kAreaNames = {
+// By editor area number.
+constexpr std::array<std::string_view, editor_area::kRadio + 1> kAreaNames = {
     "none", "customer", "country 1", "country 2", "country 3", "country 4", "radio"};
-constexpr std::array<std::string_view, data::kCountryRecords> kCountryWhat = {
-    "country data 1", "country data 2", "country data 3", "country data 4"};
 
 std::string TrimmedLabel(const EditorRecord& r) {
     std::string label = r.Label();
@@ -31,23 +25,12 @@ std::string TrimmedLabel(const EditorRecord& r) {
 
 }  // namespace
 
-std::optional<AreaBytes> BytesOfArea(std::uint8_t area) {
-    if (area == kCustomerArea)
-        return AreaBytes{data::kCustomerBase, data::kCustomerSize, "the customer data"};
-    if (area == kRadioArea)
-        return AreaBytes{data::kRadioBase, data::kRadioSize, "the radio parameters"};
-    if (area >= kFirstCountryArea && area < kFirstCountryArea + data::kCountryRecords)
-        return AreaBytes{data::kCountryBase, data::kCountryRecordSize,
-                         kCountryWhat[area - kFirstCountryArea]};
-    return std::nullopt;
-}
-
 std::string_view AreaName(std::uint8_t area) {
     return area < kAreaNames.size() ? kAreaNames[area] : std::string_view{};
 }
 
 std::optional<std::uint8_t> AreaByName(std::string_view name) {
-    for (std::size_t a = kNoArea; a < kAreaNames.size(); ++a) {
+    for (std::size_t a = editor_area::kNone; a < kAreaNames.size(); ++a) {
         if (kAreaNames[a] == name) return static_cast<std::uint8_t>(a);
     }
     return std::nullopt;

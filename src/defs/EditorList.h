@@ -43,16 +43,6 @@ inline KeyCode ClickKeyOf(const EditorRecord& r) {
     return {r.hot_key_char, r.hot_key_scan};
 }
 
-// The telephone bytes an area holds.
-struct AreaBytes {
-    std::uint16_t first;
-    std::size_t size;
-    std::string_view what;  // "the customer data"
-};
-
-// Nothing for an area without bytes (any but 1-6).
-std::optional<AreaBytes> BytesOfArea(std::uint8_t area);
-
 // The names the sources give areas: "none" (0, a label alone), "customer",
 // "country 1" ... "country 4" (country records 0-3), "radio". Empty for an
 // area without a name.

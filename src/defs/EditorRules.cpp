@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "defs/Cp437Text.h"
+#include "defs/DataLayout.h"
 #include "defs/EditorRuleParts.h"
 
 namespace etacs::defs {

@@ -14,7 +14,7 @@
 #include "DataKind.h"
 #include "EditorKind.h"
 #include "MenuKind.h"
-#include "data/DataFileFormat.h"
+#include "defs/DataLayout.h"
 
 namespace etacs::defs::test {
 
@@ -107,10 +107,10 @@ inline std::vector<std::vector<std::uint8_t>> RandomRecordFiles(std::uint32_t se
 
 // A data file of the kind with a random body, mostly values the fields show
 // as digits and letters, now and then one they show as '¿'.
-inline std::vector<std::uint8_t> RandomDataFile(data::DataFileKind kind, std::uint32_t& state,
+inline std::vector<std::uint8_t> RandomDataFile(DataFileKind kind, std::uint32_t& state,
                                                 std::size_t trailing) {
-    const std::string_view id = data::IdentificationOf(kind);
-    std::vector<std::uint8_t> file(data::FileSizeOf(kind) + trailing);
+    const std::string_view id = IdentificationOf(kind);
+    std::vector<std::uint8_t> file(FileSizeOf(kind) + trailing);
     std::copy(id.begin(), id.end(), file.begin());
     for (std::size_t i = id.size(); i < file.size(); ++i) {
         const std::uint32_t r = NextRandom(state);

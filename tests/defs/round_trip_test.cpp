@@ -11,7 +11,6 @@
 namespace etacs::defs {
 namespace {
 
-using data::DataFileKind;
 using test::Bytes;
 using Files = std::vector<std::vector<std::uint8_t>>;
 
@@ -212,7 +211,7 @@ struct DataCase {
         for (DataFileKind kind : kDataKinds) {
             for (int b = 0; b < 256; ++b) {
                 std::vector<std::uint8_t> file = WriteDataFile(DataContent{kind, {}, {}});
-                for (std::size_t i = data::kIdentificationSize; i < file.size(); ++i)
+                for (std::size_t i = kIdentificationSize; i < file.size(); ++i)
                     file[i] = static_cast<std::uint8_t>(b + i);
                 files.push_back(std::move(file));
             }

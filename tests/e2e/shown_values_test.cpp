@@ -188,7 +188,7 @@ protected:
     }
 
     std::vector<Seen> seen_;
-    data::DataImage start_;
+    defs::DataImage start_;
     int bells_ = 0;
     KeyFeeder* feeder_ = nullptr;
 };

@@ -14,7 +14,7 @@
 
 #include "OwnTestFile.h"
 #include "TimedScript.h"
-#include "data/DataImage.h"
+#include "defs/DataLayout.h"
 #include "defs/MenuRecord.h"
 #include "editor/Binding.h"
 #include "editor/FieldEditor.h"
@@ -135,7 +135,7 @@ protected:
     ui::Display display{pc.Screen()};
     serial::UartDriver driver{pc};
     support::Script script;
-    data::DataImage image;
+    defs::DataImage image;
     ui::HotZoneList zones;
     std::unique_ptr<FieldEditor> editor;
 

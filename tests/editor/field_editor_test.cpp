@@ -84,7 +84,7 @@ TEST_F(FieldEditorTest, ARefusedCharacterBeepsAndChangesNothing) {
     LoadAndBind();
     OpenPage(1);
     const int bells = presenter.Bells();
-    const data::DataImage before = image;
+    const defs::DataImage before = image;
     // '!' is typeable but not a name character; 0xE9 is no typeable
     // character at all and is passed over without a sound.
     EditWith({{'!', 0}, {0xE9, 0}, {kEsc, 0}});
@@ -106,7 +106,7 @@ TEST_F(FieldEditorTest, AnUnboundFieldEchoesButStoresNothing) {
     LoadAndBind();
     OpenPage(1);
     editor->CurrentField = 5;
-    const data::DataImage before = image;
+    const defs::DataImage before = image;
     EditWith({{'7', 0}, {kEsc, 0}});
     EXPECT_EQ(At(9, 5).ch, '7');  // "Loose" + 2 blanks
     EXPECT_EQ(image.CustomerData, before.CustomerData);
@@ -232,7 +232,7 @@ TEST_F(FieldEditorTest, BindingStaysInsideTheImage) {
     EXPECT_EQ(field("No kind"), nullptr);
     // Typing into the unbound ones reaches no byte.
     OpenPage(1);
-    const data::DataImage before = image;
+    const defs::DataImage before = image;
     editor->CurrentField = 4;
     EditWith({{'A', 0}, {'B', 0}, {'C', 0}, {'D', 0}});
     EXPECT_EQ(image.CustomerData, before.CustomerData);

@@ -18,8 +18,6 @@ namespace etacs::defs {
 
 namespace {
 
-using data::DataFileKind;
-
 // What the editor shows for a value it cannot show.
 constexpr std::uint8_t kUnknownShown = 168;
 
@@ -92,7 +90,7 @@ struct Reader {
 
 std::string AreaList(DataFileKind kind) {
     std::vector<std::string> names;
-    for (std::uint8_t area : AreasOfDataKind(kind)) names.push_back(TomlString(AreaName(area)));
+    for (std::uint8_t area : AreasOfDataFile(kind)) names.push_back(TomlString(AreaName(area)));
     return JoinedList(names, " and ");
 }
 
@@ -103,7 +101,7 @@ std::optional<std::uint8_t> AreaOf(Reader& r, SourceFields& f) {
         return std::nullopt;
     }
     const std::optional<std::uint8_t> area = AreaByName(*name);
-    const std::span<const std::uint8_t> areas = AreasOfDataKind(r.kind);
+    const std::span<const std::uint8_t> areas = AreasOfDataFile(r.kind);
     if (!area || std::find(areas.begin(), areas.end(), *area) == areas.end()) {
         f.Error("name", "\"name\" is " + TomlString(*name) + "; " +
                             std::string(DataKindWhat(r.kind)) + " holds the areas " +

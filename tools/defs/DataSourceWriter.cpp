@@ -81,7 +81,7 @@ std::string WriteDataSource(const DataContent& content, const EditorList& editor
         top.Put("trailing", "'''\n" + HexLines(content.trailing, std::nullopt) + "'''");
     }
     const std::vector<DataField> fields = DataFieldsOf(editor, content.kind);
-    for (std::uint8_t area : AreasOfDataKind(content.kind))
+    for (std::uint8_t area : AreasOfDataFile(content.kind))
         PutArea(out, area, AreaOfImage(content.image, area), fields);
     return out;
 }

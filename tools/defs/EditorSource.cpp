@@ -6,6 +6,7 @@
 
 #include "EditorKind.h"
 #include "RecordKind.h"
+#include "defs/DataLayout.h"
 #include "defs/EditorRules.h"
 
 namespace etacs::defs {
