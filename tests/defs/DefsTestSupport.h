@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "DataKind.h"
-#include "EditorKind.h"
-#include "MenuKind.h"
+#include "RecordSources.h"
 #include "defs/DataLayout.h"
 
 namespace etacs::defs::test {
@@ -39,11 +38,11 @@ inline std::string Messages(const Translation& t, Severity severity,
 }
 
 inline Translation Compile(const std::string& source, bool unchecked = false) {
-    return CompileMenu(source, CompileOptions{unchecked});
+    return kMenuKind.compile(source, CompileOptions{unchecked});
 }
 
 inline Translation Decompile(const std::vector<std::uint8_t>& file) {
-    return DecompileMenu(file, "TEST.MNU");
+    return kMenuKind.decompile(file, "TEST.MNU", {});
 }
 
 inline std::string EditorMessages(const Translation& t, Severity severity) {
@@ -51,11 +50,11 @@ inline std::string EditorMessages(const Translation& t, Severity severity) {
 }
 
 inline Translation CompileEditorText(const std::string& source, bool unchecked = false) {
-    return CompileEditor(source, CompileOptions{unchecked});
+    return kEditorKind.compile(source, CompileOptions{unchecked});
 }
 
 inline Translation DecompileEditorFile(const std::vector<std::uint8_t>& file) {
-    return DecompileEditor(file, "TEST.EDT");
+    return kEditorKind.decompile(file, "TEST.EDT", {});
 }
 
 // The fields of the shipped editor, from its source, in the program's order.
@@ -67,12 +66,12 @@ inline const EditorFields& ShippedEditorFields() {
 
 inline Translation CompileDataText(const std::string& source,
                                    const EditorFields& editor = ShippedEditorFields()) {
-    return CompileData(source, CompileOptions{false, &editor});
+    return kDataKind.compile(source, CompileOptions{false, &editor});
 }
 
 inline Translation DecompileDataFile(const std::vector<std::uint8_t>& file,
                                      const EditorFields& editor = ShippedEditorFields()) {
-    return DecompileData(file, "TEST.CNF", DecompileOptions{&editor});
+    return kDataKind.decompile(file, "TEST.CNF", DecompileOptions{&editor});
 }
 
 inline std::string DataMessages(const Translation& t) {

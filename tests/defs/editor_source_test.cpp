@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "EditorKind.h"
+#include "RecordSources.h"
 #include "defs/EditorList.h"
 
 namespace etacs::defs {

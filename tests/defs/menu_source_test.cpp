@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "MenuKind.h"
+#include "RecordSources.h"
 #include "defs/MenuList.h"
 
 namespace etacs::defs {

@@ -120,6 +120,34 @@ std::optional<DataContent> ReadDataFile(std::span<const std::uint8_t> file, std:
     return content;
 }
 
+std::string FindShippedEditorFile() {
+    const std::string name = "TYPEQ7R2.EDT";
+    const std::optional<std::string> found =
+        platform::FindInFolders(platform::InstalledDataFolders(), name);
+    return found ? platform::ResolveCaseInsensitive(*found) : name;
+}
+
+std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxDefinitionBytes, error);
+    if (!bytes) {
+        err << path << ": cannot read the editor definition, whose fields a data file's "
+            << "source names: " << error << " (--editor names another)\n";
+        return std::nullopt;
+    }
+    EditorFileRead read =
+        ReadEditorFile({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    if (HasErrors(read.found)) {
+        const EntryNames names = EditorFileNames(read.list);
+        for (const Diagnostic& d : read.found) err << FormatDiagnostic(path, names, d) << '\n';
+        return std::nullopt;
+    }
+    return EditorFields{std::move(read.list), std::string(FileNameOf(path))};
+}
+
+namespace {
+
+// Pre: options.editor is set.
 Translation CompileData(std::string_view source, const CompileOptions& options) {
     DataSource read = ReadDataSource(source, options.editor->list);
     Translation t;
@@ -152,35 +180,32 @@ Translation DecompileData(std::span<const std::uint8_t> file, std::string_view f
     return t;
 }
 
-std::string FindShippedEditorFile() {
-    const std::string name = "TYPEQ7R2.EDT";
-    const std::optional<std::string> found =
-        platform::FindInFolders(platform::InstalledDataFolders(), name);
-    return found ? platform::ResolveCaseInsensitive(*found) : name;
-}
-
-std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err) {
-    std::string error;
-    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxDefinitionBytes, error);
-    if (!bytes) {
-        err << path << ": cannot read the editor definition, whose fields a data file's "
-            << "source names: " << error << " (--editor names another)\n";
-        return std::nullopt;
-    }
-    EditorFileRead read =
-        ReadEditorFile({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    if (HasErrors(read.found)) {
-        const EntryNames names = EditorFileNames(read.list);
-        for (const Diagnostic& d : read.found) err << FormatDiagnostic(path, names, d) << '\n';
-        return std::nullopt;
-    }
-    return EditorFields{std::move(read.list), std::string(FileNameOf(path))};
-}
-
+// The file starts with a data file's identification, which alone says
+// that it is one (it may still be cut short).
 bool StartsAsDataFile(std::span<const std::uint8_t> file) {
     if (file.size() < kIdentificationSize) return false;
     return KindOfIdentification({reinterpret_cast<const char*>(file.data()), kIdentificationSize})
         .has_value();
 }
+
+// The program saves station data and radio parameters as .SAV and loads a
+// configuration from .CNF; which of the three a file is, its
+// identification says.
+constexpr std::string_view kDataExtensions[] = {".CNF", ".SAV"};
+constexpr std::string_view kDataSourceKeys[] = {"kind", "area"};
+
+}  // namespace
+
+constinit const DefinitionKind kDataKind = {
+    .name = "data",
+    .contents = "telephone data",
+    .extensions = kDataExtensions,
+    .record_size = 0,
+    .uses_editor = true,
+    .source_keys = kDataSourceKeys,
+    .compile = CompileData,
+    .decompile = DecompileData,
+    .is_good_file = StartsAsDataFile,
+};
 
 }  // namespace etacs::defs

@@ -94,18 +94,4 @@ DataSource ReadDataSource(std::string_view text, const EditorList& editor);
 std::string WriteDataSource(const DataContent& content, const EditorList& editor,
                             const SourceHeader& header);
 
-// Pre: options.editor is set.
-Translation CompileData(std::string_view source, const CompileOptions& options);
-
-// A file of any of the three kinds, whatever its bytes, becomes a source
-// that compiles back to the same bytes; anything else is an error. The
-// fields are those of options.editor, which only a file that starts as a
-// data file needs.
-Translation DecompileData(std::span<const std::uint8_t> file, std::string_view file_name,
-                          const DecompileOptions& options);
-
-// The file starts with a data file's identification, which alone says
-// that it is one (it may still be cut short).
-bool StartsAsDataFile(std::span<const std::uint8_t> file);
-
 }  // namespace etacs::defs

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "EditorKind.h"
 #include "RecordKind.h"
+#include "RecordSources.h"
 #include "defs/DataLayout.h"
 #include "defs/EditorRules.h"
 
@@ -14,6 +14,9 @@ namespace etacs::defs {
 namespace {
 
 constexpr std::string_view kFieldIndent = "  ";
+
+constexpr std::string_view kEditorExtensions[] = {".EDT"};
+constexpr std::string_view kEditorSourceKeys[] = {"page"};
 
 // What a source leaves out, it means: the shown fields of a page numbered
 // 1, 2, 3 ... in the order written, each with a click key of its own, one
@@ -199,6 +202,29 @@ void ReadPage(const toml::table& table, ShownOnPages& shown, EditorSource& out) 
     }
 }
 
+// Post: ReadEditorSource of the result gives list again, record for record.
+std::string WriteEditorSource(const EditorList& list, const SourceHeader& header) {
+    std::string out;
+    PutHeader(out, header);
+    ShownOnPages shown;
+    std::uint8_t page_area = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const EditorRecord& r = list[i];
+        if (i == 0 || r.page != list[i - 1].page) {
+            // Each run of fields of one page is a page table, which gives
+            // the area of its first field to the others.
+            page_area = r.area;
+            const TableText page{out, ""};
+            page.Header("page");
+            page.Put("number", std::to_string(r.page));
+            page.Put("area", AreaValue(page_area));
+        }
+        PutRecord({out, kFieldIndent}, "page.field", r, {0, shown[r.page], page_area}, kFieldOut);
+        if (IsShownField(r)) ++shown[r.page];
+    }
+    return out;
+}
+
 struct EditorOps {
     static constexpr std::string_view kWhat = "Editor definition";
     static constexpr auto ReadSource = ReadEditorSource;
@@ -231,39 +257,7 @@ EditorSource ReadEditorSource(std::string_view text) {
     return out;
 }
 
-std::string WriteEditorSource(const EditorList& list, const SourceHeader& header) {
-    std::string out;
-    PutHeader(out, header);
-    ShownOnPages shown;
-    std::uint8_t page_area = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const EditorRecord& r = list[i];
-        if (i == 0 || r.page != list[i - 1].page) {
-            // Each run of fields of one page is a page table, which gives
-            // the area of its first field to the others.
-            page_area = r.area;
-            const TableText page{out, ""};
-            page.Header("page");
-            page.Put("number", std::to_string(r.page));
-            page.Put("area", AreaValue(page_area));
-        }
-        PutRecord({out, kFieldIndent}, "page.field", r, {0, shown[r.page], page_area}, kFieldOut);
-        if (IsShownField(r)) ++shown[r.page];
-    }
-    return out;
-}
-
-Translation CompileEditor(std::string_view source, const CompileOptions& options) {
-    return CompileRecords<EditorOps>(source, options);
-}
-
-Translation DecompileEditor(std::span<const std::uint8_t> file, std::string_view file_name,
-                            const DecompileOptions&) {
-    return DecompileRecords<EditorOps>(file, file_name);
-}
-
-bool IsGoodEditorFile(std::span<const std::uint8_t> file) {
-    return IsGoodRecordFile<EditorOps>(file);
-}
+constinit const DefinitionKind kEditorKind = RecordFileKind<EditorOps>(
+    "editor", "editor definitions", kEditorExtensions, kEditorRecordSize, kEditorSourceKeys);
 
 }  // namespace etacs::defs

@@ -1,8 +1,8 @@
 // The menu source read with toml++ into the list of records, and written
 // back from it, by the rows of its two tables: a menu's title and an item.
 
-#include "MenuKind.h"
 #include "RecordKind.h"
+#include "RecordSources.h"
 #include "defs/MenuRules.h"
 
 namespace etacs::defs {
@@ -10,6 +10,9 @@ namespace etacs::defs {
 namespace {
 
 constexpr std::string_view kItemIndent = "  ";
+
+constexpr std::string_view kMenuExtensions[] = {".MNU"};
+constexpr std::string_view kMenuSourceKeys[] = {"menu", "leading_item"};
 
 // What a source leaves out, it means: the rows' defaults, the menu's place
 // as its number, and the shown items at the places 1, 2, 3 ... from the top.
@@ -103,6 +106,28 @@ void ReadItems(const toml::array* tables, MenuSource& out) {
     }
 }
 
+// Post: ReadMenuSource of the result gives list again, record for record.
+std::string WriteMenuSource(const MenuList& list, const SourceHeader& header) {
+    std::string out;
+    PutHeader(out, header);
+    Standing s;
+    std::string_view item_table = "leading_item";
+    std::string_view item_indent;
+    for (const MenuRecord& r : list) {
+        if (r.IsTitle()) {
+            ++s.place;
+            s.shown_before = 0;
+            PutRecord({out, ""}, "menu", r, s, kTitleOut);
+            item_table = "menu.item";
+            item_indent = kItemIndent;
+            continue;
+        }
+        PutRecord({out, item_indent}, item_table, r, s, kItemOut);
+        if (r.position != 0) ++s.shown_before;
+    }
+    return out;
+}
+
 struct MenuOps {
     static constexpr std::string_view kWhat = "Menu definition";
     static constexpr auto ReadSource = ReadMenuSource;
@@ -140,38 +165,7 @@ MenuSource ReadMenuSource(std::string_view text) {
     return out;
 }
 
-std::string WriteMenuSource(const MenuList& list, const SourceHeader& header) {
-    std::string out;
-    PutHeader(out, header);
-    Standing s;
-    std::string_view item_table = "leading_item";
-    std::string_view item_indent;
-    for (const MenuRecord& r : list) {
-        if (r.IsTitle()) {
-            ++s.place;
-            s.shown_before = 0;
-            PutRecord({out, ""}, "menu", r, s, kTitleOut);
-            item_table = "menu.item";
-            item_indent = kItemIndent;
-            continue;
-        }
-        PutRecord({out, item_indent}, item_table, r, s, kItemOut);
-        if (r.position != 0) ++s.shown_before;
-    }
-    return out;
-}
-
-Translation CompileMenu(std::string_view source, const CompileOptions& options) {
-    return CompileRecords<MenuOps>(source, options);
-}
-
-Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view file_name,
-                          const DecompileOptions&) {
-    return DecompileRecords<MenuOps>(file, file_name);
-}
-
-bool IsGoodMenuFile(std::span<const std::uint8_t> file) {
-    return IsGoodRecordFile<MenuOps>(file);
-}
+constinit const DefinitionKind kMenuKind = RecordFileKind<MenuOps>(
+    "menu", "menu definitions", kMenuExtensions, kMenuRecordSize, kMenuSourceKeys);
 
 }  // namespace etacs::defs
