@@ -47,15 +47,15 @@ struct Operation {
 const std::array<Operation, 3> kOperations = {{
     {"read",
      [](etacs::app::ServiceApp& a) {
-         a.ReadTelephone({etacs::data::CustomerArea, etacs::data::CountryArea});
+         a.ReadTelephone({etacs::defs::CustomerArea, etacs::defs::CountryArea});
      }},
     {"program",
      [](etacs::app::ServiceApp& a) {
-         a.ProgramTelephone({etacs::data::CustomerArea, etacs::data::CountryArea});
+         a.ProgramTelephone({etacs::defs::CustomerArea, etacs::defs::CountryArea});
      }},
     {"compare",
      [](etacs::app::ServiceApp& a) {
-         a.CompareWithTelephone({etacs::data::CustomerArea, etacs::data::CountryArea});
+         a.CompareWithTelephone({etacs::defs::CustomerArea, etacs::defs::CountryArea});
      }},
 }};
 

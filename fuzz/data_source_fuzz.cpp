@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "DataKind.h"
-#include "EditorKind.h"
-#include "data/DataFileFormat.h"
+#include "RecordSources.h"
+#include "defs/DataLayout.h"
 
 namespace {
 
@@ -76,20 +76,20 @@ const EditorFields& Fields() {
 }
 
 bool IsWholeDataFile(std::span<const std::uint8_t> file) {
-    if (!StartsAsDataFile(file)) return false;
-    const auto kind = etacs::data::KindOfIdentification(
-        {reinterpret_cast<const char*>(file.data()), etacs::data::kIdentificationSize});
-    return file.size() >= etacs::data::FileSizeOf(*kind);
+    if (!kDataKind.is_good_file(file)) return false;
+    const auto kind =
+        KindOfIdentification({reinterpret_cast<const char*>(file.data()), kIdentificationSize});
+    return file.size() >= FileSizeOf(*kind);
 }
 
 void CheckFile(std::span<const std::uint8_t> file) {
-    const Translation source = DecompileData(file, "FUZZ.SAV", DecompileOptions{&Fields()});
+    const Translation source = kDataKind.decompile(file, "FUZZ.SAV", DecompileOptions{&Fields()});
     if (HasErrors(source.found)) {
         if (!source.output.empty()) Fail("a failed decompile gave output");
         if (IsWholeDataFile(file)) Fail("a whole data file did not decompile");
         return;
     }
-    const Translation again = CompileData(source.output, CompileOptions{false, &Fields()});
+    const Translation again = kDataKind.compile(source.output, CompileOptions{false, &Fields()});
     if (HasErrors(again.found) ||
         std::string_view(again.output) !=
             std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
@@ -98,7 +98,7 @@ void CheckFile(std::span<const std::uint8_t> file) {
 
 void CheckSource(const std::uint8_t* data, std::size_t size) {
     const std::string_view source(reinterpret_cast<const char*>(data), size);
-    const Translation compiled = CompileData(source, CompileOptions{false, &Fields()});
+    const Translation compiled = kDataKind.compile(source, CompileOptions{false, &Fields()});
     if (HasErrors(compiled.found)) {
         if (!compiled.output.empty()) Fail("a failed compile gave output");
         return;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ScreenRig.h"
-#include "data/DataImage.h"
+#include "defs/DataLayout.h"
 #include "editor/Binding.h"
 #include "editor/FieldEditor.h"
 #include "platform/Pc.h"
@@ -26,7 +26,7 @@ using etacs::fuzz::Fail;
 // The image between two guards that no field may touch.
 struct GuardedImage {
     std::array<std::uint8_t, 64> before{};
-    etacs::data::DataImage image;
+    etacs::defs::DataImage image;
     std::array<std::uint8_t, 64> after{};
 };
 
@@ -34,10 +34,10 @@ bool Inside(const std::uint8_t* p, std::size_t n, const std::uint8_t* begin, std
     return p >= begin && p + n <= begin + size;
 }
 
-void CheckBindings(etacs::editor::FieldEditor& editor, etacs::data::DataImage& image) {
+void CheckBindings(etacs::editor::FieldEditor& editor, etacs::defs::DataImage& image) {
     for (const etacs::editor::EditorField& f : editor.Fields) {
         if (!f.Data) continue;
-        const std::size_t n = etacs::editor::BytesCovered(*f.Kind, f.Length);
+        const std::size_t n = etacs::defs::BytesCovered(*f.Kind, f.Length);
         bool ok = Inside(f.Data, n, image.CustomerData.data(), image.CustomerData.size()) ||
                   Inside(f.Data, n, image.RadioParameters.data(), image.RadioParameters.size());
         for (auto& record : image.CountryData)

@@ -11,8 +11,8 @@
 #include <span>
 #include <string_view>
 
-#include "EditorKind.h"
-#include "editor/EditorRecord.h"
+#include "RecordSources.h"
+#include "defs/EditorRecord.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ using namespace etacs::defs;
 // as the tool runs it, the rules included, is one more parse of the whole
 // source, which most inputs leave to that check, so the target stays fast.
 void CheckFile(std::span<const std::uint8_t> file, bool compile_again) {
-    const Translation back = DecompileEditor(file, "FUZZ.EDT");
+    const Translation back = kEditorKind.decompile(file, "FUZZ.EDT", {});
     if (HasErrors(back.found)) Fail("a file of whole records did not decompile");
     if (!compile_again) return;
-    const Translation again = CompileEditor(back.output, CompileOptions{});
+    const Translation again = kEditorKind.compile(back.output, CompileOptions{});
     if (HasErrors(again.found) ||
         std::string_view(again.output) !=
             std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
@@ -42,7 +42,7 @@ void CheckSource(const std::uint8_t* data, std::size_t size) {
     const std::string_view source(reinterpret_cast<const char*>(data), size);
     // The first byte chooses a checked or an unchecked compile.
     const bool unchecked = size > 0 && (data[0] & 1) != 0;
-    const Translation compiled = CompileEditor(source, CompileOptions{unchecked});
+    const Translation compiled = kEditorKind.compile(source, CompileOptions{unchecked});
     if (HasErrors(compiled.found)) {
         if (!compiled.output.empty()) Fail("a failed compile gave output");
         return;
@@ -52,10 +52,10 @@ void CheckSource(const std::uint8_t* data, std::size_t size) {
 }
 
 void CheckAnyFile(const std::uint8_t* data, std::size_t size) {
-    const std::size_t whole = size - size % etacs::editor::kEditorRecordSize;
+    const std::size_t whole = size - size % kEditorRecordSize;
     CheckFile({data, whole}, size % 4 == 0);
     if (whole == size) return;
-    const Translation cut = DecompileEditor({data, size}, "FUZZ.EDT");
+    const Translation cut = kEditorKind.decompile({data, size}, "FUZZ.EDT", {});
     if (!HasErrors(cut.found) || !cut.output.empty()) Fail("a record cut short was not an error");
 }
 

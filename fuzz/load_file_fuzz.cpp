@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "MemoryFile.h"
-#include "data/DataFileFormat.h"
 #include "data/DataFiles.h"
+#include "defs/DataLayout.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using namespace etacs;
 // sanitizer sees it too).
 struct Guarded {
     std::array<std::uint8_t, 64> before;
-    data::DataImage image;
+    defs::DataImage image;
     std::array<std::uint8_t, 64> after;
 };
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& record : g.image.CountryData)
         for (auto& b : record) b = ++v;
     for (auto& b : g.image.RadioParameters) b = ++v;
-    const data::DataImage was = g.image;
+    const defs::DataImage was = g.image;
 
     const platform::Date today{1993, 7, 5};
     const data::WorkingFolder folder(file, fuzz::MemoryFile::kFolder);
@@ -63,23 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view id(reinterpret_cast<const char*>(data + 1),
-                              std::min<std::size_t>(size - 1, data::kIdentificationSize));
-    const auto kind = data::KindOfIdentification(id);
+                              std::min<std::size_t>(size - 1, defs::kIdentificationSize));
+    const auto kind = defs::KindOfIdentification(id);
     if (!kind) Fail("a file of no kind loaded");
-    if (size - 1 < data::FileSizeOf(*kind)) Fail("a file cut short loaded");
-    if (*kind == data::DataFileKind::Radio) {
+    if (size - 1 < defs::FileSizeOf(*kind)) Fail("a file cut short loaded");
+    if (*kind == defs::DataFileKind::Radio) {
         if (!customer_same) Fail("a radio file changed the customer or country data");
-        if (std::memcmp(g.image.RadioParameters.data(), data + 1 + data::kRadioOffset,
-                        data::kRadioSize) != 0)
+        if (std::memcmp(g.image.RadioParameters.data(), data + 1 + defs::kRadioOffset,
+                        defs::kRadioSize) != 0)
             Fail("the radio parameters are not the file's");
     } else {
         if (!radio_same) Fail("a customer file changed the radio parameters");
-        const std::uint8_t* country = data + 1 + data::kCountryOffset;
-        for (std::size_t k = 0; k < data::kCountryRecords; ++k)
-            if (std::memcmp(g.image.CountryData[k].data(), country + k * data::kCountryRecordSize,
-                            data::kCountryRecordSize) != 0)
+        const std::uint8_t* country = data + 1 + defs::kCountryOffset;
+        for (std::size_t k = 0; k < defs::kCountryRecords; ++k)
+            if (std::memcmp(g.image.CountryData[k].data(), country + k * defs::kCountryRecordSize,
+                            defs::kCountryRecordSize) != 0)
                 Fail("a country record is not the file's");
-        if (*kind == data::DataFileKind::Configuration &&
+        if (*kind == defs::DataFileKind::Configuration &&
             (g.image.CustomerData[55] != 9 || g.image.CustomerData[56] != 3 ||
              g.image.CustomerData[57] != 0 || g.image.CustomerData[58] != 7))
             Fail("a configuration without today's date");

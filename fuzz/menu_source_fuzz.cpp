@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "MenuKind.h"
+#include "RecordSources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace etacs::defs;
     const std::string_view source(reinterpret_cast<const char*>(data), size);
     // The first byte chooses a checked or an unchecked compile.
     const bool unchecked = size > 0 && (data[0] & 1) != 0;
-    const Translation compiled = CompileMenu(source, CompileOptions{unchecked});
+    const Translation compiled = kMenuKind.compile(source, CompileOptions{unchecked});
     if (HasErrors(compiled.found)) {
         if (!compiled.output.empty()) {
             std::fputs("a failed compile gave output\n", stderr);
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto* file = reinterpret_cast<const std::uint8_t*>(compiled.output.data());
-    const Translation back = DecompileMenu({file, compiled.output.size()}, "FUZZ.MNU");
-    const Translation again = CompileMenu(back.output, CompileOptions{});
+    const Translation back = kMenuKind.decompile({file, compiled.output.size()}, "FUZZ.MNU", {});
+    const Translation again = kMenuKind.compile(back.output, CompileOptions{});
     if (HasErrors(back.found) || HasErrors(again.found) || again.output != compiled.output) {
         std::fputs("decompile and compile did not give the same bytes\n", stderr);
         std::abort();

@@ -1,8 +1,8 @@
 #include "app/ServiceApp.h"
 
 #include "app/Globals.h"
+#include "defs/Choices.h"
 #include "editor/Binding.h"
-#include "menu/Choices.h"
 #include "platform/Chars.h"
 #include "platform/DataFolders.h"
 #include "platform/DosFile.h"
@@ -11,7 +11,7 @@
 
 namespace etacs::app {
 
-namespace choice = menu::choice;
+namespace choice = defs::choice;
 
 namespace {
 using platform::chars::kBell;
@@ -90,7 +90,7 @@ bool ServiceApp::Run() {
     OpenStartPort();
     // The first prompt of the run answers the configuration's name unseen.
     LoadDataFile();
-    MarkUnchanged({data::CustomerArea, data::CountryArea, data::RadioArea});
+    MarkUnchanged({defs::CustomerArea, defs::CountryArea, defs::RadioArea});
     ResetChoice();
     do {
         if (MenuPending || CurrentItem == 0) {
@@ -103,10 +103,10 @@ bool ServiceApp::Run() {
     return true;
 }
 
-void ServiceApp::MarkUnchanged(data::AreaSet areas) {
-    if (areas.Contains(data::CustomerArea)) Unchanged.CustomerData = Image.CustomerData;
-    if (areas.Contains(data::CountryArea)) Unchanged.CountryData = Image.CountryData;
-    if (areas.Contains(data::RadioArea)) Unchanged.RadioParameters = Image.RadioParameters;
+void ServiceApp::MarkUnchanged(defs::AreaSet areas) {
+    if (areas.Contains(defs::CustomerArea)) Unchanged.CustomerData = Image.CustomerData;
+    if (areas.Contains(defs::CountryArea)) Unchanged.CountryData = Image.CountryData;
+    if (areas.Contains(defs::RadioArea)) Unchanged.RadioParameters = Image.RadioParameters;
 }
 
 bool ServiceApp::HasUnsavedChanges() const {
@@ -185,31 +185,31 @@ void ServiceApp::DispatchTelephone() {
     namespace item = choice::telephone;
     switch (CurrentItem) {
     case item::kRead:
-        ReadTelephone({data::CustomerArea, data::CountryArea});
+        ReadTelephone({defs::CustomerArea, defs::CountryArea});
         break;
     case item::kProgram:
-        ProgramTelephone({data::CustomerArea, data::CountryArea});
+        ProgramTelephone({defs::CustomerArea, defs::CountryArea});
         break;
     case item::kProgramRadio:
-        if (TestMode) ProgramTelephone({data::RadioArea});
+        if (TestMode) ProgramTelephone({defs::RadioArea});
         break;
     case item::kCompare:
-        CompareWithTelephone({data::CustomerArea, data::CountryArea});
+        CompareWithTelephone({defs::CustomerArea, defs::CountryArea});
         break;
     case item::kEsn:
         ShowEsn();
         break;
     case item::kReadRadio:
-        if (TestMode) ReadTelephone({data::RadioArea});
+        if (TestMode) ReadTelephone({defs::RadioArea});
         break;
     case item::kSaveFile:
-        SaveDataFile({data::CustomerArea});
+        SaveDataFile({defs::CustomerArea});
         break;
     case item::kLoadFile:
         LoadDataFile();
         break;
     case item::kSaveRadioFile:
-        if (TestMode) SaveDataFile({data::RadioArea});
+        if (TestMode) SaveDataFile({defs::RadioArea});
         break;
     default:
         break;

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/DataImage.h"
 #include "data/ShortNumberRecord.h"
 #include "data/WorkingFolder.h"
+#include "defs/DataLayout.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
 #include "ui/ErrorMessages.h"
@@ -58,10 +58,10 @@ public:
     data::WorkingFolder Folder() { return data::WorkingFolder(pc_.Files()); }
     ui::FileNameAnswer AskFileName(ui::FileKind kind, bool for_load);
     bool FileExists(const std::string& name);
-    ui::ErrorReport WriteSaveFile(const std::string& name, data::AreaSet areas);
+    ui::ErrorReport WriteSaveFile(const std::string& name, defs::AreaSet areas);
     ui::ErrorReport ReadLoadFile(const std::string& name);
     // [CustomerArea]: customer and country data; [RadioArea]: radio parameters.
-    void SaveDataFile(data::AreaSet areas);
+    void SaveDataFile(defs::AreaSet areas);
     void LoadDataFile();
     // "File already exists!" and "Are you sure (Y/N) ?": true only when
     // answered yes.
@@ -69,9 +69,9 @@ public:
     bool Confirm(const std::string& message);
 
     // The service exchanges with the telephone; each shows its own errors.
-    void ReadTelephone(data::AreaSet areas);
-    void ProgramTelephone(data::AreaSet areas);
-    void CompareWithTelephone(data::AreaSet areas);
+    void ReadTelephone(defs::AreaSet areas);
+    void ProgramTelephone(defs::AreaSet areas);
+    void CompareWithTelephone(defs::AreaSet areas);
     void ShowEsn();
     // The short-number memory to a text file, a text file into it, or all
     // of it cleared.
@@ -98,17 +98,17 @@ public:
 
     // What a read receives, before any of it reaches the image.
     struct ReceivedAreas {
-        std::array<std::uint8_t, data::kCustomerSize> Customer{};
-        std::array<std::uint8_t, data::kCountryRecords * data::kCountryRecordSize> Country{};
-        std::array<std::uint8_t, data::kRadioSize> Radio{};
+        std::array<std::uint8_t, defs::kCustomerSize> Customer{};
+        std::array<std::uint8_t, defs::kCountryRecords * defs::kCountryRecordSize> Country{};
+        std::array<std::uint8_t, defs::kRadioSize> Radio{};
         std::uint8_t Records = 0;  // country records received
     };
 
-    data::DataImage Image;
+    defs::DataImage Image;
     // The image as it was last saved, loaded, read or programmed: what the
     // telephone or a file also holds.
-    data::DataImage Unchanged;
-    void MarkUnchanged(data::AreaSet areas);
+    defs::DataImage Unchanged;
+    void MarkUnchanged(defs::AreaSet areas);
     bool HasUnsavedChanges() const;
     // Asks first when the image holds changes no file or telephone has;
     // true when the program may end.
@@ -124,10 +124,10 @@ private:
     bool QuitChosen() const;
 
     // ServiceRead.cpp
-    std::uint16_t ReceiveAreas(data::AreaSet areas, ReceivedAreas& rx, bool name_areas,
+    std::uint16_t ReceiveAreas(defs::AreaSet areas, ReceivedAreas& rx, bool name_areas,
                                ui::ProgressMark& mark);
-    void CopyReceived(data::AreaSet areas, const ReceivedAreas& rx);
-    void WriteCompareResults(data::AreaSet areas, const ReceivedAreas& rx);
+    void CopyReceived(defs::AreaSet areas, const ReceivedAreas& rx);
+    void WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx);
     // Behind "Reading " or "Writing " in row 1; the cursor back behind
     // "Please wait... ".
     void NameArea(const std::string& name);
@@ -139,7 +139,7 @@ private:
     // A yes/no question in the box open_box opens: true only for yes.
     bool AnsweredYes(const std::function<void()>& open_box, const std::function<void()>& close_box);
     // ServiceProgram.cpp
-    std::uint16_t SendAreas(data::AreaSet areas, ui::ProgressMark& mark);
+    std::uint16_t SendAreas(defs::AreaSet areas, ui::ProgressMark& mark);
     // ServiceShortNumbers.cpp
     bool ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records);
     // HandsetWindow.cpp: sends a key of the layer mode says, switching the

@@ -20,17 +20,17 @@ bool ServiceApp::FileExists(const std::string& name) {
     return data::FileExists(Folder(), name);
 }
 
-ui::ErrorReport ServiceApp::WriteSaveFile(const std::string& name, data::AreaSet areas) {
+ui::ErrorReport ServiceApp::WriteSaveFile(const std::string& name, defs::AreaSet areas) {
     return data::WriteSaveFile(Folder(), name, areas, Image);
 }
 
 ui::ErrorReport ServiceApp::ReadLoadFile(const std::string& name) {
-    data::DataFileKind kind{};
+    defs::DataFileKind kind{};
     ui::ErrorReport failure = data::ReadLoadFile(Folder(), name, Image, pc_.Time().Today(), &kind);
     if (!failure)
-        MarkUnchanged(kind == data::DataFileKind::Radio
-                          ? data::AreaSet{data::RadioArea}
-                          : data::AreaSet{data::CustomerArea, data::CountryArea});
+        MarkUnchanged(kind == defs::DataFileKind::Radio
+                          ? defs::AreaSet{defs::RadioArea}
+                          : defs::AreaSet{defs::CustomerArea, defs::CountryArea});
     return failure;
 }
 
@@ -59,9 +59,9 @@ bool ServiceApp::Confirm(const std::string& message) {
                        [this] { dialogs_.CloseConfirmBox(); });
 }
 
-void ServiceApp::SaveDataFile(data::AreaSet areas) {
+void ServiceApp::SaveDataFile(defs::AreaSet areas) {
     const ui::FileKind kind =
-        areas.Contains(data::RadioArea) ? ui::FileKind::RadioSave : ui::FileKind::StationSave;
+        areas.Contains(defs::RadioArea) ? ui::FileKind::RadioSave : ui::FileKind::StationSave;
     const ui::FileNameAnswer answer = AskFileName(kind, false);
     if (!answer.Accepted) return;
     // A name no save may take (none at all, one that leaves the working
@@ -76,8 +76,8 @@ void ServiceApp::SaveDataFile(data::AreaSet areas) {
         ShowError(failure);
     } else {
         // A customer-data file holds the country records too.
-        MarkUnchanged(areas.Contains(data::CustomerArea)
-                          ? data::AreaSet{data::CustomerArea, data::CountryArea}
+        MarkUnchanged(areas.Contains(defs::CustomerArea)
+                          ? defs::AreaSet{defs::CustomerArea, defs::CountryArea}
                           : areas);
     }
 }

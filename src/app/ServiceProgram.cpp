@@ -20,9 +20,9 @@ constexpr std::uint16_t kRecordFrameBytes = 138;
 
 // Customer data, radio parameters, then each country record in use, until
 // one fails. MaxFrameBytes is set before every write, which halves it.
-std::uint16_t ServiceApp::SendAreas(data::AreaSet areas, ui::ProgressMark& mark) {
+std::uint16_t ServiceApp::SendAreas(defs::AreaSet areas, ui::ProgressMark& mark) {
     auto send = [&](std::uint8_t* bytes, std::size_t count, std::uint16_t frame_bytes,
-                    data::Area area, const std::string& name) {
+                    defs::LinkArea area, const std::string& name) {
         NibbleMode = 1;
         MaxFrameBytes = frame_bytes;
         AreaBuffer = bytes;
@@ -31,30 +31,30 @@ std::uint16_t ServiceApp::SendAreas(data::AreaSet areas, ui::ProgressMark& mark)
         NameArea(name);
         return Transfer(true, count, mark);
     };
-    if (areas.Contains(data::CustomerArea)) {
+    if (areas.Contains(defs::CustomerArea)) {
         if (const auto failure = send(Image.CustomerData.data(), Image.CustomerData.size(),
-                                      kAreaFrameBytes, data::CustomerArea, "Customer Data"))
+                                      kAreaFrameBytes, defs::CustomerArea, "Customer Data"))
             return failure;
     }
-    if (areas.Contains(data::RadioArea)) {
+    if (areas.Contains(defs::RadioArea)) {
         if (const auto failure = send(Image.RadioParameters.data(), Image.RadioParameters.size(),
-                                      kAreaFrameBytes, data::RadioArea, "Radio Parameters"))
+                                      kAreaFrameBytes, defs::RadioArea, "Radio Parameters"))
             return failure;
     }
-    if (!areas.Contains(data::CountryArea)) return 0;
-    for (std::size_t k = 0; k < data::kCountryRecords; ++k) {
+    if (!areas.Contains(defs::CountryArea)) return 0;
+    for (std::size_t k = 0; k < defs::kCountryRecords; ++k) {
         if (!Image.CountryRecordInUse(k)) continue;
         // The whole record, its number in byte 0 included.
         if (const auto failure =
-                send(Image.CountryData[k].data(), data::kCountryRecordSize, kRecordFrameBytes,
-                     data::CountryArea, "Country Data " + std::to_string(k + 1)))
+                send(Image.CountryData[k].data(), defs::kCountryRecordSize, kRecordFrameBytes,
+                     defs::CountryArea, "Country Data " + std::to_string(k + 1)))
             return failure;
     }
     return 0;
 }
 
-void ServiceApp::ProgramTelephone(data::AreaSet areas) {
-    const bool radio = areas.Contains(data::RadioArea);
+void ServiceApp::ProgramTelephone(defs::AreaSet areas) {
+    const bool radio = areas.Contains(defs::RadioArea);
     if (!Confirm(radio ? "Program radio parameters!" : "Program mobile telephone!")) return;
     dialogs_.OpenWritingBox();
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kWaitRow);

@@ -22,11 +22,11 @@ constexpr int kMarkRow = 3;
 constexpr int kReadingWaitRow = 4;
 constexpr int kCompareWaitRow = 5;
 
-std::size_t RecordsInUse(const std::array<std::uint8_t, data::kCustomerSize>& customer) {
-    data::DataImage marks;
+std::size_t RecordsInUse(const std::array<std::uint8_t, defs::kCustomerSize>& customer) {
+    defs::DataImage marks;
     marks.CustomerData = customer;
     std::size_t n = 0;
-    for (std::size_t k = 0; k < data::kCountryRecords; ++k) n += marks.CountryRecordInUse(k);
+    for (std::size_t k = 0; k < defs::kCountryRecords; ++k) n += marks.CountryRecordInUse(k);
     return n;
 }
 
@@ -81,18 +81,18 @@ std::uint16_t ServiceApp::Transfer(bool writing, std::size_t expected, ui::Progr
 }
 
 // Areas 1, 2, 3 in this order, each only when asked for, until one fails.
-std::uint16_t ServiceApp::ReceiveAreas(data::AreaSet areas, ReceivedAreas& rx, bool name_areas,
+std::uint16_t ServiceApp::ReceiveAreas(defs::AreaSet areas, ReceivedAreas& rx, bool name_areas,
                                        ui::ProgressMark& mark) {
     struct Part {
-        data::Area area;
+        defs::LinkArea area;
         std::uint8_t* buffer;
         std::size_t size;
         const char* name;
     };
     const Part parts[] = {
-        {data::CustomerArea, rx.Customer.data(), rx.Customer.size(), "Customer Data"},
-        {data::RadioArea, rx.Radio.data(), rx.Radio.size(), "Radio Parameters"},
-        {data::CountryArea, rx.Country.data(), rx.Country.size(), "Country Data "},
+        {defs::CustomerArea, rx.Customer.data(), rx.Customer.size(), "Customer Data"},
+        {defs::RadioArea, rx.Radio.data(), rx.Radio.size(), "Radio Parameters"},
+        {defs::CountryArea, rx.Country.data(), rx.Country.size(), "Country Data "},
     };
     for (const Part& part : parts) {
         NibbleMode = 1;
@@ -102,48 +102,48 @@ std::uint16_t ServiceApp::ReceiveAreas(data::AreaSet areas, ReceivedAreas& rx, b
         if (!areas.Contains(part.area)) continue;
         if (name_areas) NameArea(part.name);
         std::size_t expected = part.size;
-        if (part.area == data::CountryArea) {
+        if (part.area == defs::CountryArea) {
             // The telephone sends the records its customer data marks in use.
             const std::size_t in_use =
-                RecordsInUse(areas.Contains(data::CustomerArea) ? rx.Customer : Image.CustomerData);
-            expected = in_use * data::kCountryRecordSize;
+                RecordsInUse(areas.Contains(defs::CustomerArea) ? rx.Customer : Image.CustomerData);
+            expected = in_use * defs::kCountryRecordSize;
         }
         const std::uint16_t failure = Transfer(false, expected, mark);
-        if (part.area == data::CountryArea)
+        if (part.area == defs::CountryArea)
             rx.Records = static_cast<std::uint8_t>(
-                std::min<std::size_t>(FrameCount / 2, data::kCountryRecords));
+                std::min<std::size_t>(FrameCount / 2, defs::kCountryRecords));
         if (failure != 0) return failure;
     }
     return 0;
 }
 
-void ServiceApp::CopyReceived(data::AreaSet areas, const ReceivedAreas& rx) {
-    if (areas.Contains(data::CustomerArea)) {
+void ServiceApp::CopyReceived(defs::AreaSet areas, const ReceivedAreas& rx) {
+    if (areas.Contains(defs::CustomerArea)) {
         Image.CustomerData = rx.Customer;
-        MarkUnchanged({data::CustomerArea});
+        MarkUnchanged({defs::CustomerArea});
     }
-    if (areas.Contains(data::CountryArea) && rx.Records > 0) {
-        for (std::size_t k = 0; k < data::kCountryRecords; ++k) {
+    if (areas.Contains(defs::CountryArea) && rx.Records > 0) {
+        for (std::size_t k = 0; k < defs::kCountryRecords; ++k) {
             Image.CountryData[k].fill(0);
             Image.CountryData[k][0] = static_cast<std::uint8_t>(k);
         }
         for (std::size_t r = 0; r < rx.Records; ++r) {
-            const std::uint8_t* record = rx.Country.data() + r * data::kCountryRecordSize;
+            const std::uint8_t* record = rx.Country.data() + r * defs::kCountryRecordSize;
             // A record the image has no place for is passed over; a number
             // sent twice: the later record wins.
-            if (record[0] >= data::kCountryRecords) continue;
-            std::copy(record + 1, record + data::kCountryRecordSize,
+            if (record[0] >= defs::kCountryRecords) continue;
+            std::copy(record + 1, record + defs::kCountryRecordSize,
                       Image.CountryData[record[0]].begin() + 1);
         }
-        MarkUnchanged({data::CountryArea});
+        MarkUnchanged({defs::CountryArea});
     }
-    if (areas.Contains(data::RadioArea)) {
+    if (areas.Contains(defs::RadioArea)) {
         Image.RadioParameters = rx.Radio;
-        MarkUnchanged({data::RadioArea});
+        MarkUnchanged({defs::RadioArea});
     }
 }
 
-void ServiceApp::ReadTelephone(data::AreaSet areas) {
+void ServiceApp::ReadTelephone(defs::AreaSet areas) {
     dialogs_.OpenReadingBox();
     ReceivedAreas rx;
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kReadingWaitRow);
@@ -156,7 +156,7 @@ void ServiceApp::ReadTelephone(data::AreaSet areas) {
     dialogs_.CloseReadingBox();
 }
 
-void ServiceApp::WriteCompareResults(data::AreaSet areas, const ReceivedAreas& rx) {
+void ServiceApp::WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx) {
     platform::Console& screen = pc_.Screen();
     // Five line ends scroll the box's lines out of its five rows.
     for (int i = 0; i < 5; ++i) screen.Write("\r\n");
@@ -164,24 +164,24 @@ void ServiceApp::WriteCompareResults(data::AreaSet areas, const ReceivedAreas& r
     auto result = [&](const char* what, bool match) {
         screen.Write(std::string(what) + (match ? " match" : " failed") + "\r\n");
     };
-    if (areas.Contains(data::CustomerArea))
+    if (areas.Contains(defs::CustomerArea))
         result("Customer Data", rx.Customer == Image.CustomerData);
-    if (areas.Contains(data::CountryArea)) {
+    if (areas.Contains(defs::CountryArea)) {
         // Records by their place in what came, the image's in use only,
         // record numbers not compared.
         bool ok = rx.Records != 0;
-        for (std::size_t r = 0; r < data::kCountryRecords && ok; ++r) {
+        for (std::size_t r = 0; r < defs::kCountryRecords && ok; ++r) {
             if (!Image.CountryRecordInUse(r)) continue;
-            const std::uint8_t* got = rx.Country.data() + r * data::kCountryRecordSize;
-            ok = std::equal(got + 1, got + data::kCountryRecordSize,
+            const std::uint8_t* got = rx.Country.data() + r * defs::kCountryRecordSize;
+            ok = std::equal(got + 1, got + defs::kCountryRecordSize,
                             Image.CountryData[r].begin() + 1);
         }
         result("Country Data", ok);
     }
-    if (areas.Contains(data::RadioArea)) result("Radio Data", rx.Radio == Image.RadioParameters);
+    if (areas.Contains(defs::RadioArea)) result("Radio Data", rx.Radio == Image.RadioParameters);
 }
 
-void ServiceApp::CompareWithTelephone(data::AreaSet areas) {
+void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
     dialogs_.OpenCompareBox();
     ReceivedAreas rx;
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kCompareWaitRow);

@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "data/DataFileFormat.h"
 #include "platform/DosFile.h"
 
 namespace etacs::data {
@@ -13,10 +12,19 @@ namespace etacs::data {
 namespace {
 
 namespace io = platform::io;
+using defs::DataFileKind;
+using defs::DataImage;
 using platform::FileFailure;
 
-std::span<const std::uint8_t> Bytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+// Customer and country data when areas has the customer area, as a
+// configuration when the name, as typed, contains ".CNF"; else radio
+// parameters when it has the radio area; else nothing.
+std::optional<DataFileKind> SaveKind(const std::string& name, defs::AreaSet areas) {
+    if (areas.Contains(defs::CustomerArea))
+        return name.find(".CNF") != std::string::npos ? DataFileKind::Configuration
+                                                      : DataFileKind::Station;
+    if (areas.Contains(defs::RadioArea)) return DataFileKind::Radio;
+    return std::nullopt;
 }
 
 // Reads exactly buffer.size() bytes; a file that ends first is a failure.
@@ -25,28 +33,21 @@ bool ReadBlock(platform::InFile& file, std::span<std::uint8_t> buffer) {
     return file.Read(buffer, got) == io::kOk && got == buffer.size();
 }
 
-bool WriteBody(platform::ReplacingFile& file, const std::string& name, AreaSet areas,
-               const DataImage& image) {
-    auto ok = [](int result) { return result == io::kOk; };
-    if (areas.Contains(CustomerArea)) {
-        const bool configuration = name.find(".CNF") != std::string::npos;
-        if (!ok(file.Write(Bytes(configuration ? kConfigurationId : kStationId))) ||
-            !ok(file.Write(image.CustomerData)))
-            return false;
-        for (const auto& record : image.CountryData)
-            if (!ok(file.Write(record))) return false;
-    } else if (areas.Contains(RadioArea)) {
-        return ok(file.Write(Bytes(kRadioId))) && ok(file.Write(image.RadioParameters));
-    }
+// The identification, then the kind's areas one after the other.
+bool WriteBody(platform::ReplacingFile& file, DataFileKind kind, const DataImage& image) {
+    const std::string_view id = defs::IdentificationOf(kind);
+    if (file.Write({reinterpret_cast<const std::uint8_t*>(id.data()), id.size()}) != io::kOk)
+        return false;
+    for (std::uint8_t area : defs::AreasOfDataFile(kind))
+        if (file.Write(defs::AreaOfImage(image, area)) != io::kOk) return false;
     return true;
 }
 
 // The body of a load file of kind into read; false when the file ends first.
 bool ReadBody(platform::InFile& file, DataFileKind kind, DataImage& read) {
-    if (kind == DataFileKind::Radio) return ReadBlock(file, read.RadioParameters);
-    bool complete = ReadBlock(file, read.CustomerData);
-    for (auto& record : read.CountryData) complete = complete && ReadBlock(file, record);
-    return complete;
+    for (std::uint8_t area : defs::AreasOfDataFile(kind))
+        if (!ReadBlock(file, defs::AreaOfImage(read, area))) return false;
+    return true;
 }
 
 // The host path of a typed name, or what stops the operation at once: no
@@ -103,10 +104,11 @@ ui::ErrorReport SaveWhole(const WorkingFolder& folder, const std::string& name,
     return {};
 }
 
-ui::ErrorReport WriteSaveFile(const WorkingFolder& folder, const std::string& name, AreaSet areas,
-                              const DataImage& image) {
+ui::ErrorReport WriteSaveFile(const WorkingFolder& folder, const std::string& name,
+                              defs::AreaSet areas, const DataImage& image) {
+    const std::optional<DataFileKind> kind = SaveKind(name, areas);
     return SaveWhole(folder, name, [&](platform::ReplacingFile& file) {
-        return WriteBody(file, name, areas, image);
+        return !kind || WriteBody(file, *kind, image);
     });
 }
 
@@ -127,11 +129,11 @@ ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& nam
             return folder.Report(file_result::kLoadCloseFailed, name, file.Failure());
         return folder.Report(code, name, failure, what);
     };
-    std::array<std::uint8_t, kIdentificationSize> id{};
+    std::array<std::uint8_t, defs::kIdentificationSize> id{};
     if (!ReadBlock(file, id))
         return ended(file_result::kReadFailed, "too short for a data file", false);
-    const auto kind =
-        KindOfIdentification(std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
+    const auto kind = defs::KindOfIdentification(
+        std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
     if (!kind)
         return ended(file_result::kIncorrectVersion, "starts with no known identification", false);
     // The body goes to a copy, so a file that ends early changes nothing.
@@ -149,10 +151,10 @@ ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& nam
 void StampDate(DataImage& image, platform::Date today) {
     const int year = today.year;
     const int month = today.month;
-    image.CustomerData[kDateStampByte] = static_cast<std::uint8_t>(year / 10 % 10);
-    image.CustomerData[kDateStampByte + 1] = static_cast<std::uint8_t>(year % 10);
-    image.CustomerData[kDateStampByte + 2] = static_cast<std::uint8_t>(month / 10 % 10);
-    image.CustomerData[kDateStampByte + 3] = static_cast<std::uint8_t>(month % 10);
+    image.CustomerData[defs::kDateStampByte] = static_cast<std::uint8_t>(year / 10 % 10);
+    image.CustomerData[defs::kDateStampByte + 1] = static_cast<std::uint8_t>(year % 10);
+    image.CustomerData[defs::kDateStampByte + 2] = static_cast<std::uint8_t>(month / 10 % 10);
+    image.CustomerData[defs::kDateStampByte + 3] = static_cast<std::uint8_t>(month % 10);
 }
 
 }  // namespace etacs::data

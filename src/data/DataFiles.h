@@ -7,9 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "data/DataFileFormat.h"
-#include "data/DataImage.h"
 #include "data/WorkingFolder.h"
+#include "defs/DataLayout.h"
 #include "platform/Clock.h"
 #include "platform/ReplacingFile.h"
 #include "ui/ErrorMessages.h"
@@ -49,17 +48,18 @@ ui::ErrorReport SaveWhole(const WorkingFolder& folder, const std::string& name,
 // Customer and country data when areas has the customer area (as a
 // configuration when the name, as typed, contains ".CNF"), else radio
 // parameters when it has the radio area, else an empty file.
-ui::ErrorReport WriteSaveFile(const WorkingFolder& folder, const std::string& name, AreaSet areas,
-                              const DataImage& image);
+ui::ErrorReport WriteSaveFile(const WorkingFolder& folder, const std::string& name,
+                              defs::AreaSet areas, const defs::DataImage& image);
 
 // The kind is the file's identification, whatever its name. The image
 // changes only when the whole body has been read; a configuration then
 // gets today's date stamped into its customer data.
 // loaded: when given, the kind of the file that was loaded.
-ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& name, DataImage& image,
-                             platform::Date today, DataFileKind* loaded = nullptr);
+ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& name,
+                             defs::DataImage& image, platform::Date today,
+                             defs::DataFileKind* loaded = nullptr);
 
 // Tens and units of the year, tens and units of the month, as digit values.
-void StampDate(DataImage& image, platform::Date today);
+void StampDate(defs::DataImage& image, platform::Date today);
 
 }  // namespace etacs::data

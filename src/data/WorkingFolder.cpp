@@ -7,23 +7,11 @@
 #include "data/TextLineReader.h"
 #include "platform/Cp437.h"
 #include "platform/ReplacingFile.h"
+#include "platform/Utf8.h"
 
 namespace etacs::data {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 std::string CurrentFolder() {
     std::array<char, 4096> buffer{};
@@ -39,7 +27,7 @@ std::string HostFileName(const std::string& cp437_name) {
         if (byte < 0x80)
             out.push_back(c);
         else
-            AppendUtf8(out, platform::Cp437ToUnicode(byte));
+            out += platform::Utf8(platform::Cp437ToUnicode(byte));
     }
     return out;
 }

@@ -80,10 +80,10 @@ bool FieldEditor::ApplyKey(EditorField& f, std::uint8_t ch, int& pos, std::uint8
         DrawValue(f);
         return true;
     }
-    const std::optional<std::uint8_t> typed = TypedChar(ch);
+    const std::optional<std::uint8_t> typed = defs::TypedChar(ch);
     if (!typed) return false;
     const std::uint8_t c = *typed;
-    if (!InSet(f.Chars, c)) {
+    if (!defs::InSet(f.Chars, c)) {
         screen_.Write(kBell);
         return false;
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/EditorList.h"
-#include "editor/EditorRules.h"
-#include "menu/DefinitionFile.h"
+#include "defs/DefinitionFile.h"
+#include "defs/EditorList.h"
+#include "defs/EditorRules.h"
 #include "platform/Chars.h"
 #include "platform/DosFile.h"
 
@@ -13,7 +13,7 @@ namespace etacs::editor {
 
 namespace {
 
-EditorField FieldOf(const EditorRecord& r) {
+EditorField FieldOf(const defs::EditorRecord& r) {
     EditorField f;
     f.HotKeyChar = r.hot_key_char;
     f.HotKeyScan = r.hot_key_scan;
@@ -27,7 +27,7 @@ EditorField FieldOf(const EditorRecord& r) {
     f.NoClick = r.no_click;
     f.Number = r.number;
     f.Page = r.page;
-    f.Kind = KindOf(r.char_set);
+    f.Kind = defs::KindOf(r.char_set);
     return f;
 }
 
@@ -46,9 +46,9 @@ FieldEditor::FieldEditor(serial::UartDriver& driver, ui::Display& display)
 std::uint16_t FieldEditor::LoadEditorFile(const std::string& file_name) {
     if (!Fields.empty()) return kAlreadyLoaded;
     std::vector<EditorField> read;
-    const int result = platform::ReadFixedRecords<kEditorRecordSize>(
-        file_name, [&](std::span<const std::uint8_t, kEditorRecordSize> bytes) {
-            read.push_back(FieldOf(DecodeEditorRecord(bytes)));
+    const int result = platform::ReadFixedRecords<defs::kEditorRecordSize>(
+        file_name, [&](std::span<const std::uint8_t, defs::kEditorRecordSize> bytes) {
+            read.push_back(FieldOf(defs::DecodeEditorRecord(bytes)));
         });
     // Each record goes in front of those read before it.
     Fields.assign(read.rbegin(), read.rend());
@@ -64,7 +64,7 @@ std::string FieldEditor::LoadEditorDefinition(const std::string& file_name) {
         defs::ProgramRefusal(defs::CheckEditorRules({read.list, defs::PagesOfList(read.list)}),
                              defs::NameEditorEntries(read.list));
     if (!refusal.empty()) return refusal;
-    for (const EditorRecord& r : read.list) Fields.push_back(FieldOf(r));
+    for (const defs::EditorRecord& r : read.list) Fields.push_back(FieldOf(r));
     return {};
 }
 
@@ -76,14 +76,15 @@ void FieldEditor::DrawLabel(const EditorField& f) {
 void FieldEditor::DrawValue(const EditorField& f) {
     if (!f.Data || !f.Kind) return;
     screen_.GotoXY(ValueColumn(f), f.Row);
-    const std::span<const std::uint8_t> bytes(f.Data, BytesCovered(*f.Kind, f.Length));
+    const std::span<const std::uint8_t> bytes(f.Data, defs::BytesCovered(*f.Kind, f.Length));
     // Character by character: a value's text is glyphs, never commands.
-    for (char c : ShownValue(*f.Kind, bytes)) screen_.Write(static_cast<std::uint8_t>(c));
+    for (char c : defs::ShownValue(*f.Kind, bytes)) screen_.Write(static_cast<std::uint8_t>(c));
 }
 
 void FieldEditor::StoreChar(EditorField& f, std::uint8_t pos, std::uint8_t c) {
     if (!f.Data || !f.Kind) return;
-    StoreTypedChar(*f.Kind, f.Length, {f.Data, BytesCovered(*f.Kind, f.Length)}, pos, c);
+    defs::StoreTypedChar(*f.Kind, f.Length, {f.Data, defs::BytesCovered(*f.Kind, f.Length)}, pos,
+                         c);
 }
 
 void FieldEditor::OpenEditorWindow() {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorRecord.h"
-#include "editor/FieldKind.h"
+#include "defs/EditorRecord.h"
+#include "defs/FieldKind.h"
 #include "menu/MenuBar.h"
 
 namespace etacs::editor {
@@ -30,12 +30,12 @@ struct EditorField {
     std::uint8_t Area = 0;
     std::uint16_t Address = 0;
     std::uint8_t Length = 0;
-    CharSet Chars{};
+    defs::CharSet Chars{};
     std::uint8_t NoClick = 0;
     std::uint8_t Number = 0;
     std::uint8_t Page = 0;
     // None: the set is none of the fourteen, and the field stays unbound.
-    std::optional<FieldKind> Kind;
+    std::optional<defs::FieldKind> Kind;
 
     bool Shown() const { return Row != 0; }
 };

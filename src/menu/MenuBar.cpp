@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "menu/DefinitionFile.h"
-#include "menu/MenuList.h"
-#include "menu/MenuRules.h"
+#include "defs/DefinitionFile.h"
+#include "defs/MenuList.h"
+#include "defs/MenuRules.h"
 #include "platform/Chars.h"
 #include "platform/DosFile.h"
 
@@ -17,7 +17,7 @@ constexpr std::array<std::uint8_t, 11> kMonoValues = {0, 7, 15, 0, 7, 0, 7, 15, 
 // Width of a box's interior: the title's column and the 19 after it.
 constexpr int kBoxInterior = 20;
 
-MenuEntry EntryOf(const MenuRecord& r) {
+MenuEntry EntryOf(const defs::MenuRecord& r) {
     MenuEntry e;
     e.HotKeyChar = r.hot_key_char;
     e.HotKeyScan = r.hot_key_scan;
@@ -43,17 +43,17 @@ void StartMenuColors(bool mono_colors) {
 MenuBar::MenuBar(serial::UartDriver& driver, ui::Display& display)
     : PhoneProtocol(driver), Input(ui::SystemInput), display_(display), screen_(display.Screen()) {}
 
-void MenuBar::TakeRecord(const MenuRecord& r) {
+void MenuBar::TakeRecord(const defs::MenuRecord& r) {
     Entries.push_back(EntryOf(r));
     if (r.IsTitle()) ++TitleCount;
 }
 
 std::uint16_t MenuBar::LoadMenuFile(const std::string& file_name) {
     if (!Entries.empty()) return kAlreadyLoaded;
-    std::vector<MenuRecord> read;
-    const int result = platform::ReadFixedRecords<kMenuRecordSize>(
-        file_name, [&](std::span<const std::uint8_t, kMenuRecordSize> bytes) {
-            read.push_back(DecodeMenuRecord(bytes));
+    std::vector<defs::MenuRecord> read;
+    const int result = platform::ReadFixedRecords<defs::kMenuRecordSize>(
+        file_name, [&](std::span<const std::uint8_t, defs::kMenuRecordSize> bytes) {
+            read.push_back(defs::DecodeMenuRecord(bytes));
         });
     // Each record goes in front of those read before it.
     for (auto r = read.rbegin(); r != read.rend(); ++r) TakeRecord(*r);
@@ -68,7 +68,7 @@ std::string MenuBar::LoadMenuDefinition(const std::string& file_name) {
     const std::string refusal =
         defs::ProgramRefusal(defs::CheckMenuRules(read.list), defs::NameMenuEntries(read.list));
     if (!refusal.empty()) return refusal;
-    for (const MenuRecord& r : read.list) TakeRecord(r);
+    for (const defs::MenuRecord& r : read.list) TakeRecord(r);
     return {};
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "defs/MenuRecord.h"
 #include "link/PhoneProtocol.h"
-#include "menu/MenuRecord.h"
 #include "ui/Display.h"
 #include "ui/FrameWindow.h"
 #include "ui/HotZone.h"
@@ -46,8 +46,8 @@ struct MenuEntry {
     std::uint8_t HotLetter = 0;
     std::uint8_t Position = 0;
 
-    bool IsTitle() const { return Kind == static_cast<std::uint8_t>(EntryKind::Title); }
-    bool IsItem() const { return Kind == static_cast<std::uint8_t>(EntryKind::Item); }
+    bool IsTitle() const { return Kind == static_cast<std::uint8_t>(defs::EntryKind::Title); }
+    bool IsItem() const { return Kind == static_cast<std::uint8_t>(defs::EntryKind::Item); }
     bool Shown() const { return Position != 0; }
     std::uint8_t MenuNumber() const { return static_cast<std::uint8_t>(Number & 0xFF); }
 };
@@ -122,7 +122,7 @@ protected:
     }
 
 private:
-    void TakeRecord(const MenuRecord& r);
+    void TakeRecord(const defs::MenuRecord& r);
     void TakeRememberedPosition();
     bool DrawHotText(const MenuEntry& e, std::uint8_t text, std::uint8_t hot);
     bool MatchEntry(MenuEntry& e, std::uint16_t titles, std::uint8_t& ch, std::uint8_t& scan,

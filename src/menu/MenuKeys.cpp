@@ -5,7 +5,6 @@
 #include "platform/Chars.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
-#include "ui/Switches.h"
 
 namespace etacs::menu {
 

@@ -26,7 +26,7 @@ protected:
     }
     // The compare's box as it stands when it asks for a key, which the
     // watcher then presses.
-    std::string CompareScreen(data::AreaSet areas) {
+    std::string CompareScreen(defs::AreaSet areas) {
         std::string seen;
         look = [&] {
             if (seen.empty() && Screen().find("Press Any Key") != std::string::npos) {
@@ -41,54 +41,54 @@ protected:
 };
 
 TEST_F(ExchangeTest, TheCompareLooksAtWhatEachAreaMeans) {
-    using Change = std::function<void(data::DataImage&, sim::Memory&)>;
+    using Change = std::function<void(defs::DataImage&, sim::Memory&)>;
     struct Case {
         const char* what;
-        data::AreaSet areas;
+        defs::AreaSet areas;
         Change change;
         const char* line;
     };
-    const data::AreaSet both{data::CustomerArea, data::CountryArea};
+    const defs::AreaSet both{defs::CustomerArea, defs::CountryArea};
     const Case cases[] = {
-        {"as read", both, [](data::DataImage&, sim::Memory&) {}, "Country Data match"},
-        {"as read", both, [](data::DataImage&, sim::Memory&) {}, "Customer Data match"},
+        {"as read", both, [](defs::DataImage&, sim::Memory&) {}, "Country Data match"},
+        {"as read", both, [](defs::DataImage&, sim::Memory&) {}, "Customer Data match"},
         {"the last customer byte", both,
-         [](data::DataImage& i, sim::Memory&) { i.CustomerData[77] ^= 1; }, "Customer Data failed"},
+         [](defs::DataImage& i, sim::Memory&) { i.CustomerData[77] ^= 1; }, "Customer Data failed"},
         {"a record's number only", both,
-         [](data::DataImage& i, sim::Memory&) { i.CountryData[1][0] = 3; }, "Country Data match"},
+         [](defs::DataImage& i, sim::Memory&) { i.CountryData[1][0] = 3; }, "Country Data match"},
         {"a record not in use", both,
-         [](data::DataImage& i, sim::Memory&) { i.CountryData[2][5] ^= 1; }, "Country Data match"},
+         [](defs::DataImage& i, sim::Memory&) { i.CountryData[2][5] ^= 1; }, "Country Data match"},
         {"the last byte of a record in use", both,
-         [](data::DataImage& i, sim::Memory&) { i.CountryData[1][137] ^= 1; },
+         [](defs::DataImage& i, sim::Memory&) { i.CountryData[1][137] ^= 1; },
          "Country Data failed"},
         // The telephone marks no record in use and sends none.
         {"no record sent, one in use in the image",
-         {data::CountryArea},
-         [](data::DataImage&, sim::Memory& m) { m.customer.fill(0); },
+         {defs::CountryArea},
+         [](defs::DataImage&, sim::Memory& m) { m.customer.fill(0); },
          "Country Data failed"},
         {"no record sent, none in use in the image",
-         {data::CountryArea},
-         [](data::DataImage& i, sim::Memory& m) {
+         {defs::CountryArea},
+         [](defs::DataImage& i, sim::Memory& m) {
              m.customer.fill(0);
              i.CustomerData.fill(0);
          },
          "Country Data failed"},
         {"radio as read",
-         {data::RadioArea},
-         [](data::DataImage&, sim::Memory&) {},
+         {defs::RadioArea},
+         [](defs::DataImage&, sim::Memory&) {},
          "Radio Data match"},
         {"radio byte 162",
-         {data::RadioArea},
-         [](data::DataImage& i, sim::Memory&) { i.RadioParameters[162] ^= 0x80; },
+         {defs::RadioArea},
+         [](defs::DataImage& i, sim::Memory&) { i.RadioParameters[162] ^= 0x80; },
          "Radio Data failed"},
     };
-    const data::DataImage read = app->Image;
+    const defs::DataImage read = app->Image;
     const sim::Memory telephone = memory;
     for (const Case& c : cases) {
         app->Image = read;
         line->Phone().Mem() = telephone;
         c.change(app->Image, line->Phone().Mem());
-        const data::DataImage before = app->Image;
+        const defs::DataImage before = app->Image;
         const sim::Memory telephone_before = line->Phone().Mem();
         const std::string screen = CompareScreen(c.areas);
         EXPECT_NE(screen.find(c.line), std::string::npos) << c.what << "\n" << screen;
@@ -132,7 +132,7 @@ TEST_F(ExchangeTest, TheProgressBoxesShowHowFarEachAreaHasGot) {
         }
         old();
     };
-    app->ProgramTelephone({data::CustomerArea, data::CountryArea});
+    app->ProgramTelephone({defs::CustomerArea, defs::CountryArea});
     EXPECT_TRUE(confirmed);
     EXPECT_FALSE(writing.cursor_moved);
     // Empty, half a record, whole: each country record goes in two frames.
@@ -145,7 +145,7 @@ TEST_F(ExchangeTest, TheProgressBoxesShowHowFarEachAreaHasGot) {
 
     Seen reading;
     watch_box(reading, ui::Dialog::ReadProgress, 4);
-    app->ReadTelephone({data::CustomerArea, data::CountryArea});
+    app->ReadTelephone({defs::CustomerArea, defs::CountryArea});
     EXPECT_FALSE(reading.cursor_moved);
     EXPECT_TRUE(reading.marks.count(full));
     // Two records in use, four frames: a quarter of the country data.

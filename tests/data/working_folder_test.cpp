@@ -14,9 +14,9 @@
 
 #include "DataFolder.h"
 #include "FailingFiles.h"
-#include "data/DataFileFormat.h"
 #include "data/DataFiles.h"
 #include "data/ShortNumberFile.h"
+#include "defs/DataLayout.h"
 
 namespace etacs::data {
 namespace {
@@ -29,8 +29,8 @@ protected:
         fs::create_directories(root / "JOB/A");
         fs::create_directories(root / "elsewhere");
         // A file a load outside the folder would take: the image would change.
-        std::vector<std::uint8_t> station(kStationId.begin(), kStationId.end());
-        station.resize(kCustomerFileSize, 0x77);
+        std::vector<std::uint8_t> station(defs::kStationId.begin(), defs::kStationId.end());
+        station.resize(defs::kCustomerFileSize, 0x77);
         root.Write("ESCAPE.SAV", station);
         root.Write("elsewhere/victim.SAV", station);
         InitShortNumberTable(table);
@@ -57,7 +57,7 @@ protected:
     DataFolder root;
     const std::string job_path = root / "JOB";
     const WorkingFolder job{host, job_path};
-    DataImage image;
+    defs::DataImage image;
     ShortNumberTable table;
     const platform::Date today{1993, 7, 5};
 };
@@ -75,17 +75,17 @@ TEST_F(WorkingFolderTest, ANameWithAFolderIsRefusedForSavesLoadsAndShortNumbers)
         const ui::ErrorReport refused = SaveRefusal(job, name);
         EXPECT_EQ(refused.Number, 15) << name;
         EXPECT_EQ(refused.Cause, cause);
-        const ui::ErrorReport saved = WriteSaveFile(job, name, {CustomerArea}, image);
+        const ui::ErrorReport saved = WriteSaveFile(job, name, {defs::CustomerArea}, image);
         EXPECT_EQ(saved.Number, 15) << name;
         EXPECT_EQ(saved.Cause, cause);
         const ui::ErrorReport numbers = WriteShortNumberFile(job, name, table);
         EXPECT_EQ(numbers.Number, 15) << name;
         EXPECT_EQ(numbers.Cause, cause);
-        DataImage loaded;
+        defs::DataImage loaded;
         const ui::ErrorReport load = ReadLoadFile(job, name, loaded, today);
         EXPECT_EQ(load.Number, 18) << name;
         EXPECT_EQ(load.Cause, cause);
-        EXPECT_EQ(loaded.CustomerData, DataImage{}.CustomerData) << name << " was read";
+        EXPECT_EQ(loaded.CustomerData, defs::DataImage{}.CustomerData) << name << " was read";
     }
     EXPECT_EQ(Tree(), before) << "a file was created or replaced";
 }
@@ -98,48 +98,49 @@ TEST_F(WorkingFolderTest, ASymbolicLinkInTheFolderIsRefusedForSavesAndLoads) {
         const std::string cause = name + ": is a symbolic link (in " + job_path + ")";
         EXPECT_FALSE(FileExists(job, name)) << name;
         EXPECT_EQ(SaveRefusal(job, name).Cause, cause);
-        const ui::ErrorReport saved = WriteSaveFile(job, name, {CustomerArea}, image);
+        const ui::ErrorReport saved = WriteSaveFile(job, name, {defs::CustomerArea}, image);
         EXPECT_EQ(saved.Number, 15) << name;
         const ui::ErrorReport numbers = WriteShortNumberFile(job, name, table);
         EXPECT_EQ(numbers.Number, 15) << name;
-        DataImage loaded;
+        defs::DataImage loaded;
         const ui::ErrorReport load = ReadLoadFile(job, name, loaded, today);
         EXPECT_EQ(load.Number, 18) << name;
         EXPECT_EQ(load.Cause, cause);
-        EXPECT_EQ(loaded.CustomerData, DataImage{}.CustomerData) << "the link was followed";
+        EXPECT_EQ(loaded.CustomerData, defs::DataImage{}.CustomerData) << "the link was followed";
     }
     EXPECT_EQ(Tree(), before);
 }
 
 TEST_F(WorkingFolderTest, EveryFailureSaysTheNameWhyAndTheFolder) {
     const std::string in = " (in " + job_path + ")";
-    std::vector<std::uint8_t> station(kStationId.begin(), kStationId.end());
-    station.resize(kCustomerFileSize, 0x11);
+    std::vector<std::uint8_t> station(defs::kStationId.begin(), defs::kStationId.end());
+    station.resize(defs::kCustomerFileSize, 0x11);
     root.Write("JOB/READONLY.SAV", station);
     chmod((root / "JOB/READONLY.SAV").c_str(), 0444);
     root.Write("JOB/LINKED.SAV", station);
     fs::create_hard_link(root / "JOB/LINKED.SAV", root / "elsewhere/LINKED.SAV");
     root.Write("JOB/SHORT.SAV", {station.begin(), station.begin() + 100});
     root.Write("JOB/TINY.SAV", {station.begin(), station.begin() + 8});
-    root.Write("JOB/OTHER.SAV", std::vector<std::uint8_t>(kCustomerFileSize, 'x'));
+    root.Write("JOB/OTHER.SAV", std::vector<std::uint8_t>(defs::kCustomerFileSize, 'x'));
     support::FailingFiles full;
     full.fault = support::FailingFiles::Fault::DiskFull;
     const WorkingFolder full_disk(full, job_path);
-    DataImage loaded;
+    defs::DataImage loaded;
     const struct {
         const char* what;
         ui::ErrorReport report;
         std::uint16_t number;
         std::string cause;
     } cases[] = {
-        {"a read-only file", WriteSaveFile(job, "READONLY.SAV", {CustomerArea}, image), 15,
+        {"a read-only file", WriteSaveFile(job, "READONLY.SAV", {defs::CustomerArea}, image), 15,
          "READONLY.SAV: is read-only" + in},
         {"the same, before the save", SaveRefusal(job, "READONLY.SAV"), 15,
          "READONLY.SAV: is read-only" + in},
         {"a hard link", WriteShortNumberFile(job, "LINKED.SAV", table), 15,
          "LINKED.SAV: has other hard links" + in},
-        {"a folder", WriteSaveFile(job, "A", {CustomerArea}, image), 15, "A: is a folder" + in},
-        {"a full disk", WriteSaveFile(full_disk, "NEW.SAV", {CustomerArea}, image), 16,
+        {"a folder", WriteSaveFile(job, "A", {defs::CustomerArea}, image), 15,
+         "A: is a folder" + in},
+        {"a full disk", WriteSaveFile(full_disk, "NEW.SAV", {defs::CustomerArea}, image), 16,
          "NEW.SAV: No space left on device" + in},
         {"no such file", ReadLoadFile(job, "MISSING.SAV", loaded, today), 18,
          "MISSING.SAV: No such file or directory" + in},
@@ -149,8 +150,8 @@ TEST_F(WorkingFolderTest, EveryFailureSaysTheNameWhyAndTheFolder) {
          "TINY.SAV: too short for a data file" + in},
         {"another kind of file", ReadLoadFile(job, "OTHER.SAV", loaded, today), 14,
          "OTHER.SAV: starts with no known identification" + in},
-        {"no name", WriteSaveFile(job, "", {CustomerArea}, image), 99, ""},
-        {"a good save", WriteSaveFile(job, "GOOD.SAV", {CustomerArea}, image), 0, ""},
+        {"no name", WriteSaveFile(job, "", {defs::CustomerArea}, image), 99, ""},
+        {"a good save", WriteSaveFile(job, "GOOD.SAV", {defs::CustomerArea}, image), 0, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.report.Number, c.number) << c.what;
@@ -171,10 +172,10 @@ TEST_F(WorkingFolderTest, TheCurrentFolderIsNamedInFull) {
             ~InJob() { fs::current_path(previous); }
         } in_job(job_path);
         const WorkingFolder current(host);
-        saved = WriteSaveFile(current, "../ESCAPE.SAV", {CustomerArea}, image);
-        DataImage loaded;
+        saved = WriteSaveFile(current, "../ESCAPE.SAV", {defs::CustomerArea}, image);
+        defs::DataImage loaded;
         load = ReadLoadFile(current, "NONE.SAV", loaded, today);
-        here = WriteSaveFile(current, "HERE.SAV", {CustomerArea}, image);
+        here = WriteSaveFile(current, "HERE.SAV", {defs::CustomerArea}, image);
     }
     EXPECT_EQ(saved.Cause,
               "../ESCAPE.SAV: a folder or drive in the name; data files stay in " + job_path);

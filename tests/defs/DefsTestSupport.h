@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "DataKind.h"
-#include "EditorKind.h"
-#include "MenuKind.h"
-#include "data/DataFileFormat.h"
+#include "RecordSources.h"
+#include "defs/DataLayout.h"
 
 namespace etacs::defs::test {
 
@@ -39,11 +38,11 @@ inline std::string Messages(const Translation& t, Severity severity,
 }
 
 inline Translation Compile(const std::string& source, bool unchecked = false) {
-    return CompileMenu(source, CompileOptions{unchecked});
+    return kMenuKind.compile(source, CompileOptions{unchecked});
 }
 
 inline Translation Decompile(const std::vector<std::uint8_t>& file) {
-    return DecompileMenu(file, "TEST.MNU");
+    return kMenuKind.decompile(file, "TEST.MNU", {});
 }
 
 inline std::string EditorMessages(const Translation& t, Severity severity) {
@@ -51,11 +50,11 @@ inline std::string EditorMessages(const Translation& t, Severity severity) {
 }
 
 inline Translation CompileEditorText(const std::string& source, bool unchecked = false) {
-    return CompileEditor(source, CompileOptions{unchecked});
+    return kEditorKind.compile(source, CompileOptions{unchecked});
 }
 
 inline Translation DecompileEditorFile(const std::vector<std::uint8_t>& file) {
-    return DecompileEditor(file, "TEST.EDT");
+    return kEditorKind.decompile(file, "TEST.EDT", {});
 }
 
 // The fields of the shipped editor, from its source, in the program's order.
@@ -67,12 +66,12 @@ inline const EditorFields& ShippedEditorFields() {
 
 inline Translation CompileDataText(const std::string& source,
                                    const EditorFields& editor = ShippedEditorFields()) {
-    return CompileData(source, CompileOptions{false, &editor});
+    return kDataKind.compile(source, CompileOptions{false, &editor});
 }
 
 inline Translation DecompileDataFile(const std::vector<std::uint8_t>& file,
                                      const EditorFields& editor = ShippedEditorFields()) {
-    return DecompileData(file, "TEST.CNF", DecompileOptions{&editor});
+    return kDataKind.decompile(file, "TEST.CNF", DecompileOptions{&editor});
 }
 
 inline std::string DataMessages(const Translation& t) {
@@ -107,10 +106,10 @@ inline std::vector<std::vector<std::uint8_t>> RandomRecordFiles(std::uint32_t se
 
 // A data file of the kind with a random body, mostly values the fields show
 // as digits and letters, now and then one they show as '¿'.
-inline std::vector<std::uint8_t> RandomDataFile(data::DataFileKind kind, std::uint32_t& state,
+inline std::vector<std::uint8_t> RandomDataFile(DataFileKind kind, std::uint32_t& state,
                                                 std::size_t trailing) {
-    const std::string_view id = data::IdentificationOf(kind);
-    std::vector<std::uint8_t> file(data::FileSizeOf(kind) + trailing);
+    const std::string_view id = IdentificationOf(kind);
+    std::vector<std::uint8_t> file(FileSizeOf(kind) + trailing);
     std::copy(id.begin(), id.end(), file.begin());
     for (std::size_t i = id.size(); i < file.size(); ++i) {
         const std::uint32_t r = NextRandom(state);

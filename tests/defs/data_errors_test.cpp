@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "DefsTestSupport.h"
-#include "data/DataFileFormat.h"
+#include "defs/DataLayout.h"
 
 namespace etacs::defs {
 namespace {
@@ -121,11 +121,11 @@ TEST(DefsDataErrors, OnlyAWholeFileWithAnIdentificationIsADataFile) {
         {"", none},
         {"Q7R2CONFGR", none},
         {"Q7R2CONFGR1AU*U+" + std::string(630, '\0'), none},
-        {std::string(data::kConfigurationId) + std::string(300, '\0'),
+        {std::string(kConfigurationId) + std::string(300, '\0'),
          "TEST.CNF: the file ends after 316 of the 646 bytes of the configuration\n"},
-        {std::string(data::kRadioId) + std::string(162, '\0'),
+        {std::string(kRadioId) + std::string(162, '\0'),
          "TEST.CNF: the file ends after 178 of the 179 bytes of the radio parameters\n"},
-        {std::string(data::kStationId) + std::string(629, '\0'),
+        {std::string(kStationId) + std::string(629, '\0'),
          "TEST.CNF: the file ends after 645 of the 646 bytes of the station data\n"},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,6 @@
 namespace etacs::defs {
 namespace {
 
-using data::DataFileKind;
 using test::Bytes;
 
 constexpr DataFileKind kKinds[] = {DataFileKind::Configuration, DataFileKind::Station,
@@ -57,8 +56,8 @@ std::vector<std::uint8_t> CompiledOrEmpty(const std::string& source) {
 TEST(DefsDataSource, AValueChangesOnlyWhereItShowsSomethingElse) {
     std::uint32_t state = 7;
     std::vector<std::uint8_t> file = test::RandomDataFile(DataFileKind::Station, state, 0);
-    const std::size_t mark = data::kCustomerOffset;         // "Country 1 on (A)"
-    const std::size_t lock = data::kCustomerOffset + 0x12;  // "Lock code", four digits
+    const std::size_t mark = kCustomerOffset;         // "Country 1 on (A)"
+    const std::size_t lock = kCustomerOffset + 0x12;  // "Lock code", four digits
     // Shown as N, though a typed N stores 0.
     file[mark] = 5;
     const std::uint8_t lock_code[] = {0x1F, 2, 3, 4};
@@ -92,9 +91,9 @@ std::string OneFieldSource(const StoredValue& c) {
 }
 
 TEST(DefsDataSource, ValuesAreStoredAsTheEditorStoresWhatIsTyped) {
-    const std::size_t customer = data::kCustomerOffset;
-    const std::size_t country = data::kCountryOffset;
-    const std::size_t radio = data::kRadioOffset;
+    const std::size_t customer = kCustomerOffset;
+    const std::size_t country = kCountryOffset;
+    const std::size_t radio = kRadioOffset;
     const StoredValue cases[] = {
         {DataFileKind::Configuration,
          "customer",
@@ -118,7 +117,7 @@ TEST(DefsDataSource, ValuesAreStoredAsTheEditorStoresWhatIsTyped) {
          5,
          "System ID",
          "ab12",
-         country + 3 * data::kCountryRecordSize + 1,
+         country + 3 * kCountryRecordSize + 1,
          {0xAB, 0x12}},
         {DataFileKind::Station,
          "country 1",
@@ -132,7 +131,7 @@ TEST(DefsDataSource, ValuesAreStoredAsTheEditorStoresWhatIsTyped) {
          3,
          "Preferred system",
          "A",
-         country + data::kCountryRecordSize + 0x13,
+         country + kCountryRecordSize + 0x13,
          {12}},
         {DataFileKind::Radio, "radio", 6, "Power level 0", "3f", radio, {0x3F}},
         {DataFileKind::Radio, "radio", 6, "Frequency trim", "12AB", radio + 8, {0x12, 0xAB}},
@@ -148,15 +147,15 @@ TEST(DefsDataSource, ValuesAreStoredAsTheEditorStoresWhatIsTyped) {
 
 TEST(DefsDataSource, WithoutBytesAnAreaIsZeroAndARecordHoldsItsNumber) {
     const std::vector<std::uint8_t> file = CompiledOrEmpty("kind = \"station\"\n");
-    ASSERT_EQ(file.size(), data::kCustomerFileSize);
-    EXPECT_EQ(std::string(file.begin(), file.begin() + 16), data::kStationId);
+    ASSERT_EQ(file.size(), kCustomerFileSize);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 16), kStationId);
     for (std::size_t i = 16; i < file.size(); ++i) {
-        const std::size_t in_record = (i - data::kCountryOffset) % data::kCountryRecordSize;
-        const bool number = i >= data::kCountryOffset && in_record == 0;
-        EXPECT_EQ(file[i], number ? (i - data::kCountryOffset) / data::kCountryRecordSize : 0) << i;
+        const std::size_t in_record = (i - kCountryOffset) % kCountryRecordSize;
+        const bool number = i >= kCountryOffset && in_record == 0;
+        EXPECT_EQ(file[i], number ? (i - kCountryOffset) / kCountryRecordSize : 0) << i;
     }
     EXPECT_EQ(CompiledOrEmpty("kind = \"radio\"\ntrailing = \"1a ff\"\n").size(),
-              data::kRadioFileSize + 2);
+              kRadioFileSize + 2);
 }
 
 // Fields the shipped editor does not have: two on the same byte, two with one
@@ -229,7 +228,7 @@ TEST(DefsDataSource, FieldsAreMatchedByPageLabelAndOrder) {
     const auto compile = [&](const std::string& text) {
         return Bytes(test::CompileDataText(text, odd).output);
     };
-    const std::size_t at = data::kCustomerOffset;
+    const std::size_t at = kCustomerOffset;
     // The other field on the byte still shows what the bytes did, so it
     // changes nothing.
     std::vector<std::uint8_t> want = file;
@@ -238,8 +237,7 @@ TEST(DefsDataSource, FieldsAreMatchedByPageLabelAndOrder) {
     want = file;
     want[at + 2] = 7;
     EXPECT_EQ(compile(WithValue(source, "Spare", "7", source.find("\"Spare\"") + 1)), want);
-    const std::string high =
-        ShownValue(editor::FieldKind::HexByte, std::span(file).subspan(at + 4, 1));
+    const std::string high = ShownValue(FieldKind::HexByte, std::span(file).subspan(at + 4, 1));
     const std::string low_changed = high.substr(0, 1) + (high[1] == '5' ? "6" : "5");
     const Translation t = test::CompileDataText(WithValue(source, "High", low_changed), odd);
     EXPECT_NE(test::DataMessages(t).find(": the editor types nothing at position 2 of this field"),

@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "EditorKind.h"
-#include "editor/EditorList.h"
+#include "RecordSources.h"
+#include "defs/EditorList.h"
 
 namespace etacs::defs {
 namespace {
-
-using editor::EditorRecord;
-using editor::FieldKind;
 
 TEST(DefsEditorSource, LeftOutFieldsTakeTheirMeaning) {
     const EditorSource read = ReadEditorSource(R"(
@@ -69,7 +66,7 @@ number = 3
         EXPECT_EQ(r.hot_key_char, 0) << i;
         EXPECT_EQ(r.hot_key_scan, expected[i].scan) << i;
         EXPECT_EQ(r.no_click, expected[i].no_click) << i;
-        EXPECT_EQ(editor::KindOf(r.char_set), expected[i].kind) << i;
+        EXPECT_EQ(KindOf(r.char_set), expected[i].kind) << i;
     }
     EXPECT_EQ(read.definition.list[0].Label(), "Power \xAB");
     EXPECT_EQ(read.definition.list[0].label_length, 7);

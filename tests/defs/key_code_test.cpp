@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "menu/KeyCode.h"
+#include "defs/KeyCode.h"
 
 namespace etacs::defs {
 namespace {

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "DefsTestSupport.h"
-#include "MenuKind.h"
-#include "menu/MenuList.h"
+#include "RecordSources.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 namespace {
-
-using menu::MenuRecord;
 
 TEST(DefsSource, LeftOutFieldsTakeTheirMeaning) {
     const MenuSource read = ReadMenuSource(R"(

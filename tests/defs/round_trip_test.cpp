@@ -5,16 +5,12 @@
 
 #include "DataKind.h"
 #include "DefsTestSupport.h"
-#include "editor/EditorList.h"
-#include "menu/MenuList.h"
+#include "defs/EditorList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 namespace {
 
-using data::DataFileKind;
-using editor::EditorRecord;
-using editor::FieldKind;
-using menu::MenuRecord;
 using test::Bytes;
 using Files = std::vector<std::vector<std::uint8_t>>;
 
@@ -99,7 +95,7 @@ struct MenuCase {
     }
 
     static Files RandomFiles() {
-        return test::RandomRecordFiles(0x9E3779B9, 200, 12, menu::kMenuRecordSize);
+        return test::RandomRecordFiles(0x9E3779B9, 200, 12, kMenuRecordSize);
     }
 };
 
@@ -113,7 +109,7 @@ EditorRecord Field(std::uint8_t page, std::uint8_t number, const std::string& la
     r.area = 1;
     r.address = 0x2E40;
     r.length = 1;
-    r.char_set = editor::SetOf(FieldKind::YesNo);
+    r.char_set = SetOf(FieldKind::YesNo);
     r.hot_key_scan = static_cast<std::uint8_t>(0xB0 + number);
     return r;
 }
@@ -159,7 +155,7 @@ struct EditorCase {
         odd.column = 0xFFFF;
         odd.area = 0;
         odd.address = 0;
-        odd.char_set = editor::SetOf(FieldKind::HexWord);
+        odd.char_set = SetOf(FieldKind::HexWord);
         odd.length = 3;
         list.push_back(odd);
         list.push_back(Field(0, 1, "Page none"));
@@ -187,7 +183,7 @@ struct EditorCase {
     }
 
     static Files RandomFiles() {
-        return test::RandomRecordFiles(0x2545F491, 200, 10, editor::kEditorRecordSize);
+        return test::RandomRecordFiles(0x2545F491, 200, 10, kEditorRecordSize);
     }
 };
 
@@ -215,7 +211,7 @@ struct DataCase {
         for (DataFileKind kind : kDataKinds) {
             for (int b = 0; b < 256; ++b) {
                 std::vector<std::uint8_t> file = WriteDataFile(DataContent{kind, {}, {}});
-                for (std::size_t i = data::kIdentificationSize; i < file.size(); ++i)
+                for (std::size_t i = kIdentificationSize; i < file.size(); ++i)
                     file[i] = static_cast<std::uint8_t>(b + i);
                 files.push_back(std::move(file));
             }

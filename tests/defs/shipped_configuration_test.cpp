@@ -13,8 +13,8 @@ using test::Bytes;
 
 TEST(DefsShippedConfiguration, IsTheSourceCompiledWithTheShippedEditor) {
     const std::vector<std::uint8_t> file = Bytes(test::ReadText(ETACS_CONFIGURATION_FILE));
-    ASSERT_EQ(file.size(), data::kCustomerFileSize);
-    EXPECT_EQ(std::string(file.begin(), file.begin() + 16), data::kConfigurationId);
+    ASSERT_EQ(file.size(), kCustomerFileSize);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 16), kConfigurationId);
     const Translation compiled = test::CompileDataText(test::ReadText(ETACS_CONFIGURATION_SOURCE));
     ASSERT_EQ(test::DataMessages(compiled), "");
     EXPECT_EQ(Bytes(compiled.output), file);
@@ -30,8 +30,8 @@ TEST(DefsShippedConfiguration, HoldsATelephoneInServiceOnTwoNetworks) {
     const std::optional<DataContent> read =
         ReadDataFile(Bytes(test::ReadText(ETACS_CONFIGURATION_FILE)), error);
     ASSERT_TRUE(read) << error;
-    const data::DataImage& image = read->image;
-    for (std::size_t k = 0; k < data::kCountryRecords; ++k) {
+    const DataImage& image = read->image;
+    for (std::size_t k = 0; k < kCountryRecords; ++k) {
         EXPECT_EQ(image.CountryRecordInUse(k), k < 2) << "record " << k + 1;
         EXPECT_EQ(image.CountryData[k][0], k);
     }
@@ -41,7 +41,7 @@ TEST(DefsShippedConfiguration, HoldsATelephoneInServiceOnTwoNetworks) {
         EXPECT_LE(image.CustomerData[i], 10) << i;
     }
     // The load stamps the month here, a digit's value in each byte.
-    for (std::size_t i = data::kDateStampByte; i < data::kDateStampByte + 4; ++i)
+    for (std::size_t i = kDateStampByte; i < kDateStampByte + 4; ++i)
         EXPECT_LE(image.CustomerData[i], 9) << i;
     for (std::size_t k = 0; k < 2; ++k)
         EXPECT_NE(image.CountryData[k][1] | image.CountryData[k][2], 0) << "system ID " << k + 1;

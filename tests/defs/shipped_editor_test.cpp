@@ -10,13 +10,12 @@
 #include <sstream>
 
 #include "DefsTestSupport.h"
-#include "editor/EditorRecord.h"
-#include "editor/FieldKind.h"
+#include "defs/EditorRecord.h"
+#include "defs/FieldKind.h"
 
 namespace etacs::defs {
 namespace {
 
-using editor::EditorRecord;
 using test::Bytes;
 
 std::string ShippedSource() {
@@ -36,12 +35,11 @@ std::vector<std::uint8_t> ShippedFile() {
 // As the loader holds them: each record in front of those read before it.
 std::vector<EditorRecord> LoadedFields() {
     const std::vector<std::uint8_t> file = ShippedFile();
-    EXPECT_EQ(file.size() % editor::kEditorRecordSize, 0u);
+    EXPECT_EQ(file.size() % kEditorRecordSize, 0u);
     std::vector<EditorRecord> fields;
-    for (std::size_t at = 0; at + editor::kEditorRecordSize <= file.size();
-         at += editor::kEditorRecordSize) {
-        const auto bytes = std::span(file).subspan(at).first<editor::kEditorRecordSize>();
-        fields.insert(fields.begin(), editor::DecodeEditorRecord(bytes));
+    for (std::size_t at = 0; at + kEditorRecordSize <= file.size(); at += kEditorRecordSize) {
+        const auto bytes = std::span(file).subspan(at).first<kEditorRecordSize>();
+        fields.insert(fields.begin(), DecodeEditorRecord(bytes));
     }
     return fields;
 }
@@ -81,26 +79,26 @@ TEST(DefsShippedEditor, EveryPageHasItsFieldsNumberedInReadingOrder) {
 }
 
 TEST(DefsShippedEditor, FieldsFitTheirBytesAndTheScreen) {
-    std::set<editor::FieldKind> kinds;
+    std::set<FieldKind> kinds;
     std::map<int, std::set<long>> covered;  // by area, on its page
     std::map<int, int> widest;
     for (const EditorRecord& f : LoadedFields()) {
-        const auto kind = editor::KindOf(f.char_set);
+        const auto kind = KindOf(f.char_set);
         ASSERT_TRUE(kind) << f.Label();
         kinds.insert(*kind);
         ASSERT_TRUE(kAreas.count(f.area)) << f.Label();
         const Area area = kAreas.at(f.area);
-        const long last = f.address + static_cast<long>(editor::BytesCovered(*kind, f.length)) - 1;
+        const long last = f.address + static_cast<long>(BytesCovered(*kind, f.length)) - 1;
         EXPECT_GE(f.address, area.first) << f.Label();
         EXPECT_LE(last, area.last) << f.Label();
         for (long b = f.address; b <= last; ++b)
             EXPECT_TRUE(covered[f.page * 256 + f.area].insert(b).second) << f.Label() << " " << b;
-        EXPECT_LE(f.label_length, editor::kLabelMax);
+        EXPECT_LE(f.label_length, kLabelMax);
         EXPECT_LE(f.row, 23) << f.Label();
         widest[f.page] =
             std::max(widest[f.page], static_cast<int>(f.column + f.Label().size() + f.length));
     }
-    EXPECT_EQ(kinds.size(), editor::kFieldKindCount);
+    EXPECT_EQ(kinds.size(), kFieldKindCount);
     for (const auto& [page, width] : widest) EXPECT_LE(width, 74) << "page " << page;
 }
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "DefsTestSupport.h"
-#include "menu/MenuList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::defs {
 namespace {
@@ -30,20 +30,19 @@ std::vector<std::uint8_t> ShippedFile() {
 
 TEST(DefsShippedMenu, FileHoldsTheListReversed) {
     const std::vector<std::uint8_t> file = ShippedFile();
-    ASSERT_EQ(file.size() % menu::kMenuRecordSize, 0u);
-    ASSERT_GE(file.size(), menu::kMenuRecordSize);
+    ASSERT_EQ(file.size() % kMenuRecordSize, 0u);
+    ASSERT_GE(file.size(), kMenuRecordSize);
     // The loader reads the last record first: it must be menu 1's title.
-    const menu::MenuRecord last =
-        menu::DecodeMenuRecord(std::span(file).last<menu::kMenuRecordSize>());
+    const MenuRecord last = DecodeMenuRecord(std::span(file).last<kMenuRecordSize>());
     EXPECT_TRUE(last.IsTitle());
     EXPECT_EQ(last.MenuNumber(), 1);
 
     // From the last record back: each title, then its items.
     std::map<int, std::set<int>> items;
     int menu = 0;
-    for (std::size_t at = file.size(); at > 0; at -= menu::kMenuRecordSize) {
-        const menu::MenuRecord r = menu::DecodeMenuRecord(
-            std::span(file).subspan(at - menu::kMenuRecordSize).first<menu::kMenuRecordSize>());
+    for (std::size_t at = file.size(); at > 0; at -= kMenuRecordSize) {
+        const MenuRecord r = DecodeMenuRecord(
+            std::span(file).subspan(at - kMenuRecordSize).first<kMenuRecordSize>());
         if (r.IsTitle()) {
             EXPECT_EQ(r.MenuNumber(), ++menu);
             EXPECT_EQ(r.row, 1);
@@ -66,7 +65,7 @@ TEST(DefsShippedMenu, FileHoldsTheListReversed) {
 TEST(DefsShippedMenu, EveryEntryHasAnExtendedKey) {
     // Plain characters belong to the editor and the dialogs.
     const MenuFileRead read = ReadMenuFile(ShippedFile());
-    for (const menu::MenuRecord& r : read.list) {
+    for (const MenuRecord& r : read.list) {
         EXPECT_EQ(r.hot_key_char, 0) << r.Text();
         EXPECT_NE(r.hot_key_scan, 0) << r.Text();
     }

@@ -42,7 +42,7 @@ protected:
     }
     // The steps that start the operation from the editor and answer its
     // questions; before is the image when it starts.
-    void Begin(Op op, data::DataImage& before) {
+    void Begin(Op op, defs::DataImage& before) {
         script->When("CUSTOMER DATA", [this, op, &before] {
             before = App().Image;
             switch (op) {
@@ -97,7 +97,7 @@ TEST_F(CableTest, PulledOutInTheMiddleOfEachOperationItEndsWithItsOwnError) {
         SCOPED_TRACE(op.name);
         Start({"/c1"});
         Put("SHORTNO1.TXT", kept);
-        data::DataImage before, after;
+        defs::DataImage before, after;
         bool reported = false;
         Begin(op.op, before);
         script->When(op.under_way, [&] { com1->Unplug(); });

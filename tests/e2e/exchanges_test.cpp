@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ExchangesTest, AReadMakesTheImageTheTelephonesAndACompareThenMatches) {
     Start({"/c1"});
-    data::DataImage read;
+    defs::DataImage read;
     bool shown_before_the_pause = false;
     bool rest_after_read = false;
     bool customer = false, country = false;
@@ -167,7 +167,7 @@ TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
 
 TEST_F(ExchangesTest, ProgrammingMakesTheTelephoneTheImageSendingOnlyTheRecordsInUse) {
     Start({"/c1"});
-    data::DataImage image;
+    defs::DataImage image;
     bool box = false;
     script->When("CUSTOMER DATA", [&] {
         image = App().Image;  // the shipped configuration: records 1 and 2 in use
@@ -210,7 +210,7 @@ TEST_F(ExchangesTest, NoEscOrTheExitShortcutToTheConfirmationSendNothing) {
 TEST_F(ExchangesTest, RecordsComeInTheirPlacesWhateverTheOrderAndTheRestStayEmpty) {
     faults.country_records = {2, 0, 7};  // 7: no place in the image
     Start({"/c1"});
-    data::DataImage read;
+    defs::DataImage read;
     script->When("CUSTOMER DATA", [&] { Read(); });
     script->When("Reading ", [] {});
     ThenEditor([&] { read = App().Image; });
@@ -246,7 +246,7 @@ TEST_F(ExchangesTest, AReadIsAllOrNothing) {
         faults = {};
         c.set(faults);
         Start({"/c1"});
-        data::DataImage before, after;
+        defs::DataImage before, after;
         bool reported = false;
         script->When("CUSTOMER DATA", [&] {
             before = App().Image;
@@ -328,7 +328,7 @@ TEST_F(ExchangesTest, OneRecordSentWhileTheImageHasTwoInUseFailsTheCountryCompar
 
 TEST_F(ExchangesTest, RadioParametersAreReadAndProgrammedInTestModeOnly) {
     Start({"/c1", "/T"});
-    data::DataImage read;
+    defs::DataImage read;
     script->When("CUSTOMER DATA", [&] { AltKey('G'); });
     script->When("Reading Radio Parameters", [] {});
     script->When("CUSTOMER DATA", [&] {
@@ -480,7 +480,7 @@ TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
             c.set(faults);
             from_pc.clear();
             Start({"/c1"});
-            data::DataImage before, after;
+            defs::DataImage before, after;
             bool reported = false, rest = false, results = false;
             script->When("CUSTOMER DATA", [&, op] {
                 before = App().Image;

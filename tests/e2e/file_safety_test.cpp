@@ -100,7 +100,7 @@ TEST_F(FileSafetyTest, ANameWithAFolderIsRefusedForSavesAndLoads) {
     Put(Work() / "OUT.CNF", outside);
     const auto before = Tree();
     Start({"/c1"});
-    data::DataImage at_start, at_end;
+    defs::DataImage at_start, at_end;
     script->When("CUSTOMER DATA", [&] { at_start = App().Image; });
     Refused('V', "Name for configuration save", "../escape.sav");
     Refused('V', "Name for configuration save", "a/b.sav");

@@ -9,7 +9,7 @@
 #include "E2eFixture.h"
 #include "FailingFiles.h"
 #include "app/ServiceApp.h"
-#include "data/DataFileFormat.h"
+#include "defs/DataLayout.h"
 
 namespace etacs::e2e {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(FilesTest, TheConfigurationInTheWorkingFolderLoadsAtStartWithTodaysDate) 
     const std::vector<std::uint8_t> file = Bytes("typeq7r2.cnf");
     Start({"/c1"});
     std::string screen;
-    data::DataImage image;
+    defs::DataImage image;
     script->When("CUSTOMER DATA", [&] {
         screen = script->ScreenText();
         image = App().Image;
@@ -52,12 +52,12 @@ TEST_F(FilesTest, TheConfigurationInTheWorkingFolderLoadsAtStartWithTodaysDate) 
     EXPECT_EQ(screen.find("ERROR"), std::string::npos);
     EXPECT_NE(screen.find("Service date YYMM   9307"), std::string::npos) << screen;
     // Apart from the date, the image is the file's body.
-    ASSERT_EQ(file.size(), data::kCustomerFileSize);
-    for (std::size_t i = 0; i < data::kCustomerSize; ++i) {
-        if (i >= data::kDateStampByte && i < data::kDateStampByte + 4) continue;
-        EXPECT_EQ(image.CustomerData[i], file[data::kCustomerOffset + i]) << "customer byte " << i;
+    ASSERT_EQ(file.size(), defs::kCustomerFileSize);
+    for (std::size_t i = 0; i < defs::kCustomerSize; ++i) {
+        if (i >= defs::kDateStampByte && i < defs::kDateStampByte + 4) continue;
+        EXPECT_EQ(image.CustomerData[i], file[defs::kCustomerOffset + i]) << "customer byte " << i;
     }
-    EXPECT_EQ(image.CountryData[1][5], file[data::kCountryOffset + data::kCountryRecordSize + 5]);
+    EXPECT_EQ(image.CountryData[1][5], file[defs::kCountryOffset + defs::kCountryRecordSize + 5]);
 }
 
 TEST_F(FilesTest, WithoutAConfigurationTheStartSaysSoAndGoesOnCleared) {
@@ -98,8 +98,8 @@ TEST_F(FilesTest, SaveChangeAFieldLoadAndTheOldValueIsBack) {
     EXPECT_NE(changed, before);
     EXPECT_EQ(after, before);
     const std::vector<std::uint8_t> saved = Bytes("STATION1.SAV");
-    ASSERT_EQ(saved.size(), data::kCustomerFileSize);
-    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 16), data::kStationId);
+    ASSERT_EQ(saved.size(), defs::kCustomerFileSize);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 16), defs::kStationId);
 }
 
 TEST_F(FilesTest, NoYesEscOrAShortcutToTheOverwriteQuestionLeaveTheFileAlone) {
@@ -198,8 +198,8 @@ TEST_F(FilesTest, RadioParametersSaveInTestModeAndLoadInEither) {
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);
     const std::vector<std::uint8_t> saved = Bytes("RADPQ7R2.SAV");
-    ASSERT_EQ(saved.size(), data::kRadioFileSize);
-    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 16), data::kRadioId);
+    ASSERT_EQ(saved.size(), defs::kRadioFileSize);
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + 16), defs::kRadioId);
     EXPECT_EQ(saved[16], 0x5A);
     EXPECT_EQ(saved[178], 0xA5);
 
@@ -207,7 +207,7 @@ TEST_F(FilesTest, RadioParametersSaveInTestModeAndLoadInEither) {
     // is the file's identification.
     std::filesystem::rename(Work() / "RADPQ7R2.SAV", Work() / "RADIO.CNF");
     Start({"/c1"});
-    data::DataImage loaded;
+    defs::DataImage loaded;
     script->When("CUSTOMER DATA", [&] { AltKey('L'); });
     script->When("Name for load", [&] {
         Key(kCtrlX);

@@ -4,7 +4,7 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "editor/EditorList.h"
+#include "defs/EditorList.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::e2e {
@@ -19,7 +19,7 @@ class OddClickKeyTest : public E2eTest {
 protected:
     void PutClickKey(std::uint8_t ch, std::uint8_t scan) {
         defs::EditorList list = defs::ReadEditorFile(ShippedFile("TYPEQ7R2.EDT")).list;
-        for (editor::EditorRecord& r : list) {
+        for (defs::EditorRecord& r : list) {
             if (r.page != 1 || r.number != 3) continue;
             r.hot_key_char = ch;
             r.hot_key_scan = scan;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "E2eFixture.h"
-#include "menu/MenuList.h"
+#include "defs/MenuList.h"
 
 namespace etacs::e2e {
 namespace {
@@ -31,8 +31,8 @@ protected:
         PutInWork("TYPEQ7R2.MNU", defs::WriteMenuFile(list));
     }
     // The entry whose text starts so.
-    static menu::MenuRecord& Entry(defs::MenuList& list, std::string_view text) {
-        for (menu::MenuRecord& r : list)
+    static defs::MenuRecord& Entry(defs::MenuList& list, std::string_view text) {
+        for (defs::MenuRecord& r : list)
             if (r.Text().rfind(text, 0) == 0) return r;
         ADD_FAILURE() << "no entry " << text;
         return list.front();
@@ -210,7 +210,7 @@ TEST_F(OddMenuTest, AnItemThatFillsItsBoxLeavesTheBoxAsItIs) {
 // title, as no entry before it lacks one.
 TEST_F(OddMenuTest, ATitleWithoutAShortcutOpensByItsClickAndItsLetter) {
     PutMenu([](defs::MenuList& list) {
-        menu::MenuRecord& title = Entry(list, "Port/Test");
+        defs::MenuRecord& title = Entry(list, "Port/Test");
         title.hot_key_char = 0;
         title.hot_key_scan = 0;
     });

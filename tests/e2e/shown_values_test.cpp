@@ -11,7 +11,7 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "editor/FieldKind.h"
+#include "defs/FieldKind.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
 #include "platform/Utf8.h"
@@ -118,12 +118,12 @@ protected:
                 << "page " << page << ": the label is not where the field says";
             ASSERT_TRUE(f->Data && f->Kind) << "page " << page << " \"" << f->Label << "\" unbound";
             const std::string shown = ScreenAt(window.Left + App().ValueColumn(*f), row, f->Length);
-            const std::size_t size = editor::BytesCovered(*f->Kind, f->Length);
+            const std::size_t size = defs::BytesCovered(*f->Kind, f->Length);
             seen_.push_back({page, f->Label, shown, f->Data, {f->Data, f->Data + size}});
             for (char c : shown) {
                 const auto key = static_cast<std::uint8_t>(c);
-                const auto typed = editor::TypedChar(key);
-                EXPECT_TRUE(typed && editor::InSet(f->Chars, *typed))
+                const auto typed = defs::TypedChar(key);
+                EXPECT_TRUE(typed && defs::InSet(f->Chars, *typed))
                     << "page " << page << " \"" << f->Label << "\" shows \"" << Readable(shown)
                     << "\" over " << Hex(seen_.back().before) << ": character " << int(key)
                     << " cannot be typed into it";
@@ -188,7 +188,7 @@ protected:
     }
 
     std::vector<Seen> seen_;
-    data::DataImage start_;
+    defs::DataImage start_;
     int bells_ = 0;
     KeyFeeder* feeder_ = nullptr;
 };

@@ -14,10 +14,10 @@
 
 #include "OwnTestFile.h"
 #include "TimedScript.h"
-#include "data/DataImage.h"
+#include "defs/DataLayout.h"
+#include "defs/MenuRecord.h"
 #include "editor/Binding.h"
 #include "editor/FieldEditor.h"
-#include "menu/MenuRecord.h"
 #include "platform/Pc.h"
 #include "serial/UartDriver.h"
 #include "ui/Display.h"
@@ -27,16 +27,16 @@ namespace etacs::editor::testing {
 
 inline constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
 
-inline EditorRecord Field(std::uint8_t page, std::uint8_t number, std::uint16_t column,
-                          std::uint16_t row, const std::string& label, FieldKind kind,
-                          std::uint8_t length, std::uint8_t area, std::uint16_t address) {
-    EditorRecord r;
+inline defs::EditorRecord Field(std::uint8_t page, std::uint8_t number, std::uint16_t column,
+                                std::uint16_t row, const std::string& label, defs::FieldKind kind,
+                                std::uint8_t length, std::uint8_t area, std::uint16_t address) {
+    defs::EditorRecord r;
     r.page = page;
     r.number = number;
     r.column = column;
     r.row = row;
     r.SetLabel(label);
-    r.char_set = SetOf(kind);
+    r.char_set = defs::SetOf(kind);
     r.length = length;
     r.area = area;
     r.address = address;
@@ -48,14 +48,14 @@ inline EditorRecord Field(std::uint8_t page, std::uint8_t number, std::uint16_t 
 constexpr std::uint16_t kCustomer = 0x2E40;
 
 // Page 1: five fields over the customer data, the last one unbound.
-inline std::vector<EditorRecord> SamplePage() {
+inline std::vector<defs::EditorRecord> SamplePage() {
     return {
-        Field(1, 1, 2, 1, "Name", FieldKind::NameText, 4, 1, kCustomer + 10),
-        Field(1, 2, 2, 2, "Hex", FieldKind::HexByte, 2, 1, kCustomer + 20),
-        Field(1, 3, 2, 3, "Word", FieldKind::HexWord, 4, 1, kCustomer + 21),
-        Field(1, 4, 2, 4, "Yes", FieldKind::YesNo, 1, 1, kCustomer + 30),
-        Field(1, 5, 2, 5, "Loose", FieldKind::Decimal, 2, 0, kCustomer + 40),
-        Field(2, 1, 2, 1, "Power", FieldKind::HexByte, 2, 6, 0x2F00),
+        Field(1, 1, 2, 1, "Name", defs::FieldKind::NameText, 4, 1, kCustomer + 10),
+        Field(1, 2, 2, 2, "Hex", defs::FieldKind::HexByte, 2, 1, kCustomer + 20),
+        Field(1, 3, 2, 3, "Word", defs::FieldKind::HexWord, 4, 1, kCustomer + 21),
+        Field(1, 4, 2, 4, "Yes", defs::FieldKind::YesNo, 1, 1, kCustomer + 30),
+        Field(1, 5, 2, 5, "Loose", defs::FieldKind::Decimal, 2, 0, kCustomer + 40),
+        Field(2, 1, 2, 1, "Power", defs::FieldKind::HexByte, 2, 6, 0x2F00),
     };
 }
 
@@ -79,15 +79,15 @@ protected:
         std::remove(edit_path.c_str());
     }
 
-    void WriteEditor(const std::vector<EditorRecord>& list, std::size_t extra = 0) {
+    void WriteEditor(const std::vector<defs::EditorRecord>& list, std::size_t extra = 0) {
         std::ofstream out(edit_path, std::ios::binary | std::ios::trunc);
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            const auto bytes = EncodeEditorRecord(*it);
+            const auto bytes = defs::EncodeEditorRecord(*it);
             out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
         for (std::size_t i = 0; i < extra; ++i) out.put('\x02');
     }
-    void LoadAndBind(const std::vector<EditorRecord>& list = SamplePage()) {
+    void LoadAndBind(const std::vector<defs::EditorRecord>& list = SamplePage()) {
         WriteEditor(list);
         ASSERT_EQ(editor->LoadEditorFile(edit_path), 0);
         BindEditorFields(*editor, image);
@@ -135,7 +135,7 @@ protected:
     ui::Display display{pc.Screen()};
     serial::UartDriver driver{pc};
     support::Script script;
-    data::DataImage image;
+    defs::DataImage image;
     ui::HotZoneList zones;
     std::unique_ptr<FieldEditor> editor;
 
@@ -144,7 +144,7 @@ private:
     void WriteMenu() {
         auto title = [](std::uint8_t n, std::uint16_t col, const std::string& text,
                         std::uint8_t scan) {
-            menu::MenuRecord r;
+            defs::MenuRecord r;
             r.number = n;
             r.column = col;
             r.row = 1;
@@ -156,7 +156,7 @@ private:
         };
         auto item = [](std::uint16_t n, const std::string& text, std::uint8_t scan,
                        std::uint8_t pos) {
-            menu::MenuRecord r;
+            defs::MenuRecord r;
             r.kind = 1;
             r.number = n;
             r.column = 1;
@@ -166,7 +166,7 @@ private:
             r.position = pos;
             return r;
         };
-        const std::vector<menu::MenuRecord> list = {
+        const std::vector<defs::MenuRecord> list = {
             title(1, 3, "Info", 23),
             item(1, "About", 59, 1),
             title(2, 10, "Telephone", 20),
@@ -177,7 +177,7 @@ private:
         };
         std::ofstream out(menu_path, std::ios::binary | std::ios::trunc);
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            const auto bytes = menu::EncodeMenuRecord(*it);
+            const auto bytes = defs::EncodeMenuRecord(*it);
             out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
     }

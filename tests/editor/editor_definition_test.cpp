@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "EditorFixture.h"
-#include "editor/EditorList.h"
-#include "editor/EditorRules.h"
-#include "menu/KeyCode.h"
+#include "defs/EditorList.h"
+#include "defs/EditorRules.h"
+#include "defs/KeyCode.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::editor::testing {
@@ -26,8 +26,8 @@ protected:
     }
 };
 
-std::vector<EditorRecord> With(std::vector<EditorRecord> list, std::size_t at,
-                               void (*change)(EditorRecord&)) {
+std::vector<defs::EditorRecord> With(std::vector<defs::EditorRecord> list, std::size_t at,
+                                     void (*change)(defs::EditorRecord&)) {
     change(list[at]);
     return list;
 }
@@ -41,15 +41,15 @@ TEST_F(EditorDefinitionTest, AGoodFileLoadsInTheListOrder) {
 }
 
 TEST_F(EditorDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
-    const std::vector<EditorRecord> good = SamplePage();
-    std::vector<EditorRecord> hidden_first_page;
-    for (EditorRecord r : good) {
+    const std::vector<defs::EditorRecord> good = SamplePage();
+    std::vector<defs::EditorRecord> hidden_first_page;
+    for (defs::EditorRecord r : good) {
         if (r.page == 1) r.row = 0;
         hidden_first_page.push_back(r);
     }
     const struct {
         const char* what;
-        std::vector<EditorRecord> list;
+        std::vector<defs::EditorRecord> list;
         std::string reason;
     } cases[] = {
         {"0 bytes", {}, "there is no page; the editor would have nothing to show"},
@@ -58,14 +58,16 @@ TEST_F(EditorDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
         {"no first page",
          {good.back()},
          "there is no page 1; menu 3 offers it, and choosing it would open no window"},
-        {"a gap in the numbers", With(good, 2, [](EditorRecord& r) { r.number = 7; }),
+        {"a gap in the numbers", With(good, 2, [](defs::EditorRecord& r) { r.number = 7; }),
          "page 1 field 3 (\"Word\") has number 7; the 5 shown fields of page 1 are numbered 1 to "
          "5, the order the cursor visits them in"},
-        {"a field past the window's edge", With(good, 0, [](EditorRecord& r) { r.column = 70; }),
+        {"a field past the window's edge",
+         With(good, 0, [](defs::EditorRecord& r) { r.column = 70; }),
          "page 1 field 1 (\"Name\") makes the page 78 columns wide (column 70, a label of 4 and 4 "
          "positions); at most 74, which keeps the window, 4 columns wider, clear of the screen's "
          "last column"},
-        {"a line feed in a label", With(good, 3, [](EditorRecord& r) { r.label_bytes[1] = '\n'; }),
+        {"a line feed in a label",
+         With(good, 3, [](defs::EditorRecord& r) { r.label_bytes[1] = '\n'; }),
          "page 1 field 4 (\"Y\\u000As\") has byte 10 in its label, which the screen takes for a "
          "line feed instead of showing it"},
     };
@@ -92,7 +94,7 @@ TEST_F(EditorDefinitionTest, AClickKeyThatOtherwiseActsLoads) {
     using defs::KeyCode;
     const KeyCode keys[] = {{'A', 0}, {9, 0}, {0, platform::scan::Up}, {0, platform::scan::F1}};
     for (const KeyCode key : keys) {
-        std::vector<EditorRecord> list = SamplePage();
+        std::vector<defs::EditorRecord> list = SamplePage();
         list[1].hot_key_char = key.ch;
         list[1].hot_key_scan = key.scan;
         const defs::Diagnostics found = defs::CheckEditorRules({list, defs::PagesOfList(list)});
@@ -113,14 +115,14 @@ TEST_F(EditorDefinitionTest, AClickKeyThatOtherwiseActsLoads) {
 TEST_F(EditorDefinitionTest, ErrorsOfStyleTheProgramCopesWithDoNotStopIt) {
     // A second page's field whose set is none of the kinds stays unbound;
     // one whose length byte says more than a label holds shows 20 bytes.
-    std::vector<EditorRecord> list = SamplePage();
+    std::vector<defs::EditorRecord> list = SamplePage();
     list.back().char_set[0] = 0xFF;
     list.front().label_length = 25;
     ASSERT_TRUE(defs::HasErrors(defs::CheckEditorRules({list, defs::PagesOfList(list)})));
     WriteEditor(list);
     ASSERT_EQ(editor->LoadEditorDefinition(edit_path), "");
     EXPECT_FALSE(editor->Fields.back().Kind);
-    EXPECT_EQ(editor->Fields.front().Label.size(), kLabelMax);
+    EXPECT_EQ(editor->Fields.front().Label.size(), defs::kLabelMax);
 }
 
 }  // namespace

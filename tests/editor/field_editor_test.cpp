@@ -22,8 +22,9 @@ TEST_F(FieldEditorTest, LoaderResults) {
 
 TEST_F(FieldEditorTest, WindowIsCentredWithTheTitleOfThePage) {
     // Widest line 10 + 20 + 10 = 40, lowest row 10.
-    LoadAndBind({Field(1, 1, 10, 10, std::string(20, 'L'), FieldKind::NameText, 10, 1, kCustomer),
-                 Field(1, 2, 1, 3, "B", FieldKind::Bit, 1, 1, kCustomer + 20)});
+    LoadAndBind(
+        {Field(1, 1, 10, 10, std::string(20, 'L'), defs::FieldKind::NameText, 10, 1, kCustomer),
+         Field(1, 2, 1, 3, "B", defs::FieldKind::Bit, 1, 1, kCustomer + 20)});
     editor->CurrentMenu = 3;
     editor->CurrentItem = 1;
     editor->OpenEditorWindow();
@@ -83,7 +84,7 @@ TEST_F(FieldEditorTest, ARefusedCharacterBeepsAndChangesNothing) {
     LoadAndBind();
     OpenPage(1);
     const int bells = presenter.Bells();
-    const data::DataImage before = image;
+    const defs::DataImage before = image;
     // '!' is typeable but not a name character; 0xE9 is no typeable
     // character at all and is passed over without a sound.
     EditWith({{'!', 0}, {0xE9, 0}, {kEsc, 0}});
@@ -105,7 +106,7 @@ TEST_F(FieldEditorTest, AnUnboundFieldEchoesButStoresNothing) {
     LoadAndBind();
     OpenPage(1);
     editor->CurrentField = 5;
-    const data::DataImage before = image;
+    const defs::DataImage before = image;
     EditWith({{'7', 0}, {kEsc, 0}});
     EXPECT_EQ(At(9, 5).ch, '7');  // "Loose" + 2 blanks
     EXPECT_EQ(image.CustomerData, before.CustomerData);
@@ -204,15 +205,15 @@ TEST_F(MonoEditorTest, TheHighlightIsBlackOnGrey) {
 }
 
 TEST_F(FieldEditorTest, BindingStaysInsideTheImage) {
-    std::vector<EditorRecord> list = {
-        Field(1, 1, 2, 1, "Country", FieldKind::Decimal, 1, 3, 0x2720),
-        Field(1, 2, 2, 2, "Zero", FieldKind::Decimal, 1, 0, kCustomer),
-        Field(1, 3, 2, 3, "Seven", FieldKind::Decimal, 1, 7, kCustomer),
-        Field(1, 4, 2, 4, "Past end", FieldKind::NameText, 4, 1, kCustomer + 75),
-        Field(1, 5, 2, 5, "Below", FieldKind::Decimal, 1, 6, 0x2EFF),
-        Field(1, 6, 2, 6, "Last", FieldKind::HexWord, 4, 6, 0x2FA1),
-        Field(1, 7, 2, 7, "Word end", FieldKind::HexWord, 4, 6, 0x2FA2),
-        Field(1, 8, 2, 8, "No kind", FieldKind::Decimal, 1, 1, kCustomer),
+    std::vector<defs::EditorRecord> list = {
+        Field(1, 1, 2, 1, "Country", defs::FieldKind::Decimal, 1, 3, 0x2720),
+        Field(1, 2, 2, 2, "Zero", defs::FieldKind::Decimal, 1, 0, kCustomer),
+        Field(1, 3, 2, 3, "Seven", defs::FieldKind::Decimal, 1, 7, kCustomer),
+        Field(1, 4, 2, 4, "Past end", defs::FieldKind::NameText, 4, 1, kCustomer + 75),
+        Field(1, 5, 2, 5, "Below", defs::FieldKind::Decimal, 1, 6, 0x2EFF),
+        Field(1, 6, 2, 6, "Last", defs::FieldKind::HexWord, 4, 6, 0x2FA1),
+        Field(1, 7, 2, 7, "Word end", defs::FieldKind::HexWord, 4, 6, 0x2FA2),
+        Field(1, 8, 2, 8, "No kind", defs::FieldKind::Decimal, 1, 1, kCustomer),
     };
     list[7].char_set[0] = 0xFF;
     LoadAndBind(list);
@@ -231,7 +232,7 @@ TEST_F(FieldEditorTest, BindingStaysInsideTheImage) {
     EXPECT_EQ(field("No kind"), nullptr);
     // Typing into the unbound ones reaches no byte.
     OpenPage(1);
-    const data::DataImage before = image;
+    const defs::DataImage before = image;
     editor->CurrentField = 4;
     EditWith({{'A', 0}, {'B', 0}, {'C', 0}, {'D', 0}});
     EXPECT_EQ(image.CustomerData, before.CustomerData);

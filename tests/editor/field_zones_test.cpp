@@ -16,15 +16,16 @@ namespace {
 
 // n shown, clickable fields on page 1, with labels too long to be kept
 // inside a string itself, and a field of page 2 among them.
-std::vector<EditorRecord> LongPage(std::size_t n) {
-    std::vector<EditorRecord> list;
+std::vector<defs::EditorRecord> LongPage(std::size_t n) {
+    std::vector<defs::EditorRecord> list;
     for (std::size_t i = 0; i < n; ++i) {
-        EditorRecord r = Field(1, static_cast<std::uint8_t>(i % 200 + 1), 2,
-                               static_cast<std::uint16_t>(i % 23 + 1), std::string(20, 'L'),
-                               FieldKind::Decimal, 1, 1, kCustomer);
+        defs::EditorRecord r = Field(1, static_cast<std::uint8_t>(i % 200 + 1), 2,
+                                     static_cast<std::uint16_t>(i % 23 + 1), std::string(20, 'L'),
+                                     defs::FieldKind::Decimal, 1, 1, kCustomer);
         r.hot_key_scan = static_cast<std::uint8_t>(0xB0 + i % 64);
         list.push_back(r);
-        if (i == n / 2) list.push_back(Field(2, 1, 2, 1, "Elsewhere", FieldKind::Bit, 1, 0, 0));
+        if (i == n / 2)
+            list.push_back(Field(2, 1, 2, 1, "Elsewhere", defs::FieldKind::Bit, 1, 0, 0));
     }
     return list;
 }

@@ -14,7 +14,7 @@ class ShippedEditorTest : public EditorFixture {};
 TEST_F(ShippedEditorTest, LoadsAndBindsEveryField) {
     ASSERT_EQ(editor->LoadEditorFile(ETACS_SHIPPED_EDITOR), 0);
     BindEditorFields(*editor, image);
-    std::set<FieldKind> kinds;
+    std::set<defs::FieldKind> kinds;
     std::set<int> pages;
     for (const EditorField& f : editor->Fields) {
         ASSERT_TRUE(f.Kind) << f.Label;
@@ -22,7 +22,7 @@ TEST_F(ShippedEditorTest, LoadsAndBindsEveryField) {
         pages.insert(f.Page);
         EXPECT_NE(f.Data, nullptr) << "page " << int(f.Page) << " " << f.Label;
     }
-    EXPECT_EQ(kinds.size(), kFieldKindCount);
+    EXPECT_EQ(kinds.size(), defs::kFieldKindCount);
     EXPECT_EQ(pages, (std::set<int>{1, 2, 3, 4, 5, 6}));
     // Every page opens a window that fits and starts at field 1.
     for (std::uint8_t page = 1; page <= 6; ++page) {

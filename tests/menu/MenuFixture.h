@@ -25,9 +25,10 @@ namespace etacs::menu::testing {
 
 using support::Script;
 
-inline MenuRecord Title(std::uint8_t menu, std::uint16_t column, const std::string& text,
-                        std::uint8_t hot_letter, std::uint8_t key_char, std::uint8_t key_scan) {
-    MenuRecord r;
+inline defs::MenuRecord Title(std::uint8_t menu, std::uint16_t column, const std::string& text,
+                              std::uint8_t hot_letter, std::uint8_t key_char,
+                              std::uint8_t key_scan) {
+    defs::MenuRecord r;
     r.kind = 0;
     r.number = menu;
     r.column = column;
@@ -40,9 +41,9 @@ inline MenuRecord Title(std::uint8_t menu, std::uint16_t column, const std::stri
     return r;
 }
 
-inline MenuRecord Item(std::uint16_t number, const std::string& text, std::uint8_t hot_letter,
-                       std::uint8_t key_scan, std::uint8_t position) {
-    MenuRecord r;
+inline defs::MenuRecord Item(std::uint16_t number, const std::string& text, std::uint8_t hot_letter,
+                             std::uint8_t key_scan, std::uint8_t position) {
+    defs::MenuRecord r;
     r.kind = 1;
     r.number = number;
     r.column = 1;
@@ -55,7 +56,7 @@ inline MenuRecord Item(std::uint16_t number, const std::string& text, std::uint8
 
 // Three menus in list order. Menu 2's second item is hidden; menu 3 sits at
 // column 61.
-inline std::vector<MenuRecord> SampleMenu() {
+inline std::vector<defs::MenuRecord> SampleMenu() {
     return {
         Title(1, 3, "Alpha", 'A', 0, 30),  Item(1, "Apple", 'P', 60, 1),
         Item(2, "Avocado", 'V', 61, 2),    Title(2, 12, "Beta", 'B', 0, 48),
@@ -82,10 +83,10 @@ protected:
     }
 
     // Writes records given in list order as the file holds them: reversed.
-    void WriteMenu(const std::vector<MenuRecord>& list, std::size_t extra_bytes = 0) {
+    void WriteMenu(const std::vector<defs::MenuRecord>& list, std::size_t extra_bytes = 0) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            const auto bytes = EncodeMenuRecord(*it);
+            const auto bytes = defs::EncodeMenuRecord(*it);
             out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
         for (std::size_t i = 0; i < extra_bytes; ++i) out.put('\x01');

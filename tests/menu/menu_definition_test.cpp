@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "MenuFixture.h"
-#include "menu/MenuList.h"
-#include "menu/MenuRules.h"
+#include "defs/MenuList.h"
+#include "defs/MenuRules.h"
 #include "platform/DosFile.h"
 
 namespace etacs::menu::testing {
@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Three menus that keep every rule; menu 2 holds the exit entry.
-std::vector<MenuRecord> GoodMenu() {
+std::vector<defs::MenuRecord> GoodMenu() {
     return {
         Title(1, 3, "Info", 'I', 0, 23),       Item(1, "About", 'A', 59, 1),
         Title(2, 10, "Telephone", 'T', 0, 20), Item(1, "Read telephone", 'R', 60, 1),
@@ -31,12 +31,12 @@ std::vector<MenuRecord> GoodMenu() {
     };
 }
 
-std::vector<MenuRecord> Without(std::vector<MenuRecord> list, std::size_t at) {
+std::vector<defs::MenuRecord> Without(std::vector<defs::MenuRecord> list, std::size_t at) {
     list.erase(list.begin() + static_cast<long>(at));
     return list;
 }
 
-std::vector<MenuRecord> Hidden(std::vector<MenuRecord> list, std::size_t at) {
+std::vector<defs::MenuRecord> Hidden(std::vector<defs::MenuRecord> list, std::size_t at) {
     list[at].position = 0;
     return list;
 }
@@ -53,9 +53,9 @@ public:
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
     // In file order: the list reversed.
-    void WriteList(const std::vector<MenuRecord>& list) {
+    void WriteList(const std::vector<defs::MenuRecord>& list) {
         WriteBytes(std::string(reinterpret_cast<const char*>(defs::WriteMenuFile(list).data()),
-                               list.size() * kMenuRecordSize));
+                               list.size() * defs::kMenuRecordSize));
     }
     std::string Screen() {
         std::string all;
@@ -76,7 +76,7 @@ TEST_F(MenuDefinitionTest, AGoodFileLoadsInTheListOrder) {
 }
 
 TEST_F(MenuDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
-    const std::vector<MenuRecord> good = GoodMenu();
+    const std::vector<defs::MenuRecord> good = GoodMenu();
     const struct {
         const char* what;
         std::function<void(MenuDefinitionTest&)> make;
@@ -104,7 +104,7 @@ TEST_F(MenuDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
          "there is no menu; the program needs at least one (and 3 more)"},
         {"a title past the screen's edge",
          [&](auto& t) {
-             std::vector<MenuRecord> list = good;
+             std::vector<defs::MenuRecord> list = good;
              list[2].column = 75;
              t.WriteList(list);
          },
@@ -116,7 +116,7 @@ TEST_F(MenuDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
          },
          "record 7 (byte 266): the file ends 5 bytes into it; a record is 38 bytes"},
         {"records of garbage",
-         [](auto& t) { t.WriteBytes(std::string(10 * kMenuRecordSize, '\x07')); },
+         [](auto& t) { t.WriteBytes(std::string(10 * defs::kMenuRecordSize, '\x07')); },
          "there is no menu; the program needs at least one (and 21 more)"},
         {"no file", [](auto&) {}, "file not found"},
         {"a folder", [](auto& t) { fs::create_directory(t.file); }, "is a folder"},
@@ -147,7 +147,7 @@ TEST_F(MenuDefinitionTest, WhatTheProgramCannotWorkWithIsRefusedWithItsRule) {
 TEST_F(MenuDefinitionTest, WhatIsOddButWorkableLoads) {
     const struct {
         const char* what;
-        void (*change)(std::vector<MenuRecord>&);
+        void (*change)(std::vector<defs::MenuRecord>&);
     } cases[] = {
         {"two items with one hot letter", [](auto& list) { list[4].hot_letter = 'R'; }},
         {"two titles with one hot letter", [](auto& list) { list[5].hot_letter = 'T'; }},
@@ -161,7 +161,7 @@ TEST_F(MenuDefinitionTest, WhatIsOddButWorkableLoads) {
         {"an item that fills its box", [](auto& list) { list[3].SetText("Read telephone    F2"); }},
     };
     for (const auto& c : cases) {
-        std::vector<MenuRecord> list = GoodMenu();
+        std::vector<defs::MenuRecord> list = GoodMenu();
         c.change(list);
         const defs::Diagnostics found = defs::CheckMenuRules(list);
         EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const defs::Diagnostic& d) {
@@ -177,8 +177,8 @@ TEST_F(MenuDefinitionTest, WhatIsOddButWorkableLoads) {
 TEST_F(MenuDefinitionTest, ErrorsOfStyleTheProgramCopesWithDoNotStopIt) {
     // A hidden item whose length byte says more than a text holds: the
     // program reads 20 characters at most and never shows the item.
-    std::vector<MenuRecord> list = GoodMenu();
-    MenuRecord spare = Item(2, "Spare", 'S', 0, 0);
+    std::vector<defs::MenuRecord> list = GoodMenu();
+    defs::MenuRecord spare = Item(2, "Spare", 'S', 0, 0);
     spare.text_length = 25;
     list.insert(list.begin() + 2, spare);
     ASSERT_TRUE(defs::HasErrors(defs::CheckMenuRules(list)));

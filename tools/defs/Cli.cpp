@@ -8,7 +8,7 @@
 #include "DefinitionKinds.h"
 #include "FileIo.h"
 #include "SourceFields.h"
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
 #include "platform/BuildInfo.h"
 
 namespace etacs::defs {
@@ -66,8 +66,8 @@ bool IsSwitch(std::string_view arg, std::string_view shorter, std::string_view n
 // "*.MNU or *.EDT": the extensions that tell a kind whose content does not.
 std::string ExtensionList() {
     std::vector<std::string> patterns;
-    for (const DefinitionKind& kind : DefinitionKinds())
-        if (kind.record_size != 0) patterns.push_back(ExtensionPatterns(kind));
+    for (const DefinitionKind* kind : DefinitionKinds())
+        if (kind->record_size != 0) patterns.push_back(ExtensionPatterns(*kind));
     return JoinedList(patterns, " or ");
 }
 

@@ -14,42 +14,24 @@ namespace etacs::defs {
 
 namespace {
 
-using data::DataFileKind;
-
-constexpr std::uint8_t kCustomerArea = 1;
-constexpr std::uint8_t kFirstCountryArea = 2;
-constexpr std::uint8_t kRadioArea = 6;
-
-constexpr std::uint8_t kCustomerFileAreas[] = {1, 2, 3, 4, 5};
-constexpr std::uint8_t kRadioFileAreas[] = {kRadioArea};
-
 // The kinds of data file, in the order of DataFileKind.
 struct DataKindRow {
     DataFileKind kind;
     std::string_view name;
     std::string_view what;
-    std::string_view title;               // as a decompiled source's first comment starts
-    std::span<const std::uint8_t> areas;  // in file order
+    std::string_view title;  // as a decompiled source's first comment starts
 };
 constexpr DataKindRow kDataKinds[] = {
-    {DataFileKind::Configuration, "configuration", "the configuration", "Configuration",
-     kCustomerFileAreas},
-    {DataFileKind::Station, "station", "the station data", "Station data", kCustomerFileAreas},
-    {DataFileKind::Radio, "radio", "the radio parameters", "Radio parameters", kRadioFileAreas},
+    {DataFileKind::Configuration, "configuration", "the configuration", "Configuration"},
+    {DataFileKind::Station, "station", "the station data", "Station data"},
+    {DataFileKind::Radio, "radio", "the radio parameters", "Radio parameters"},
 };
 
 const DataKindRow& RowOf(DataFileKind kind) {
     return kDataKinds[static_cast<std::size_t>(kind)];
 }
 
-template <typename Byte, typename Image>
-std::span<Byte> AreaBytesOf(Image& image, std::uint8_t area) {
-    if (area == kCustomerArea) return image.CustomerData;
-    if (area == kRadioArea) return image.RadioParameters;
-    return image.CountryData[area - kFirstCountryArea];
-}
-
-SourceHeader DataHeader(data::DataFileKind kind, std::string_view file_name,
+SourceHeader DataHeader(DataFileKind kind, std::string_view file_name,
                         std::string_view editor_name) {
     SourceHeader header;
     header.comments.push_back(std::string(RowOf(kind).title) + " decompiled from " +
@@ -76,18 +58,6 @@ std::optional<DataFileKind> DataKindByName(std::string_view name) {
     return std::nullopt;
 }
 
-std::span<const std::uint8_t> AreasOfDataKind(DataFileKind kind) {
-    return RowOf(kind).areas;
-}
-
-std::span<std::uint8_t> AreaOfImage(data::DataImage& image, std::uint8_t area) {
-    return AreaBytesOf<std::uint8_t>(image, area);
-}
-
-std::span<const std::uint8_t> AreaOfImage(const data::DataImage& image, std::uint8_t area) {
-    return AreaBytesOf<const std::uint8_t>(image, area);
-}
-
 std::string TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
@@ -95,27 +65,26 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 std::vector<DataField> DataFieldsOf(const EditorList& editor, DataFileKind kind) {
-    const std::span<const std::uint8_t> areas = AreasOfDataKind(kind);
+    const std::span<const std::uint8_t> areas = AreasOfDataFile(kind);
     std::vector<DataField> fields;
-    for (const editor::EditorRecord& r : editor) {
-        const std::optional<editor::FieldKind> field_kind = editor::KindOf(r.char_set);
+    for (const EditorRecord& r : editor) {
+        const std::optional<FieldKind> field_kind = KindOf(r.char_set);
         const std::optional<AreaBytes> area = BytesOfArea(r.area);
         if (!field_kind || !area || std::find(areas.begin(), areas.end(), r.area) == areas.end())
             continue;
-        const auto offset =
-            editor::OffsetInArea(*field_kind, r.length, r.address, area->first, area->size);
+        const auto offset = OffsetInArea(*field_kind, r.length, r.address, area->first, area->size);
         if (!offset) continue;
         fields.push_back({r.page, r.area, TrimBlanks(r.Label()), *field_kind, r.char_set, r.length,
-                          *offset, editor::BytesCovered(*field_kind, r.length)});
+                          *offset, BytesCovered(*field_kind, r.length)});
     }
     return fields;
 }
 
 std::vector<std::uint8_t> WriteDataFile(const DataContent& content) {
     // The identification, then the kind's areas one after the other.
-    const std::string_view id = data::IdentificationOf(content.kind);
+    const std::string_view id = IdentificationOf(content.kind);
     std::vector<std::uint8_t> file(id.begin(), id.end());
-    for (std::uint8_t area : AreasOfDataKind(content.kind)) {
+    for (std::uint8_t area : AreasOfDataFile(content.kind)) {
         const std::span<const std::uint8_t> bytes = AreaOfImage(content.image, area);
         file.insert(file.end(), bytes.begin(), bytes.end());
     }
@@ -124,17 +93,16 @@ std::vector<std::uint8_t> WriteDataFile(const DataContent& content) {
 }
 
 std::optional<DataContent> ReadDataFile(std::span<const std::uint8_t> file, std::string& error) {
-    const std::size_t id_size = std::min(file.size(), data::kIdentificationSize);
+    const std::size_t id_size = std::min(file.size(), kIdentificationSize);
     const std::optional<DataFileKind> kind =
-        data::KindOfIdentification({reinterpret_cast<const char*>(file.data()), id_size});
+        KindOfIdentification({reinterpret_cast<const char*>(file.data()), id_size});
     if (!kind) {
         error = "is no data file: it starts with none of the identifications \"" +
-                std::string(data::kConfigurationId) + "\" (configuration), \"" +
-                std::string(data::kStationId) + "\" (station data) and \"" +
-                std::string(data::kRadioId) + "\" (radio parameters)";
+                std::string(kConfigurationId) + "\" (configuration), \"" + std::string(kStationId) +
+                "\" (station data) and \"" + std::string(kRadioId) + "\" (radio parameters)";
         return std::nullopt;
     }
-    const std::size_t size = data::FileSizeOf(*kind);
+    const std::size_t size = FileSizeOf(*kind);
     if (file.size() < size) {
         error = "the file ends after " + std::to_string(file.size()) + " of the " +
                 std::to_string(size) + " bytes of " + std::string(DataKindWhat(*kind));
@@ -142,8 +110,8 @@ std::optional<DataContent> ReadDataFile(std::span<const std::uint8_t> file, std:
     }
     DataContent content;
     content.kind = *kind;
-    std::size_t at = data::kIdentificationSize;
-    for (std::uint8_t area : AreasOfDataKind(*kind)) {
+    std::size_t at = kIdentificationSize;
+    for (std::uint8_t area : AreasOfDataFile(*kind)) {
         const std::span<std::uint8_t> bytes = AreaOfImage(content.image, area);
         std::copy_n(file.begin() + static_cast<long>(at), bytes.size(), bytes.begin());
         at += bytes.size();
@@ -152,6 +120,34 @@ std::optional<DataContent> ReadDataFile(std::span<const std::uint8_t> file, std:
     return content;
 }
 
+std::string FindShippedEditorFile() {
+    const std::string name = "TYPEQ7R2.EDT";
+    const std::optional<std::string> found =
+        platform::FindInFolders(platform::InstalledDataFolders(), name);
+    return found ? platform::ResolveCaseInsensitive(*found) : name;
+}
+
+std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxDefinitionBytes, error);
+    if (!bytes) {
+        err << path << ": cannot read the editor definition, whose fields a data file's "
+            << "source names: " << error << " (--editor names another)\n";
+        return std::nullopt;
+    }
+    EditorFileRead read =
+        ReadEditorFile({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    if (HasErrors(read.found)) {
+        const EntryNames names = EditorFileNames(read.list);
+        for (const Diagnostic& d : read.found) err << FormatDiagnostic(path, names, d) << '\n';
+        return std::nullopt;
+    }
+    return EditorFields{std::move(read.list), std::string(FileNameOf(path))};
+}
+
+namespace {
+
+// Pre: options.editor is set.
 Translation CompileData(std::string_view source, const CompileOptions& options) {
     DataSource read = ReadDataSource(source, options.editor->list);
     Translation t;
@@ -184,36 +180,32 @@ Translation DecompileData(std::span<const std::uint8_t> file, std::string_view f
     return t;
 }
 
-std::string FindShippedEditorFile() {
-    const std::string name = "TYPEQ7R2.EDT";
-    const std::optional<std::string> found =
-        platform::FindInFolders(platform::InstalledDataFolders(), name);
-    return found ? platform::ResolveCaseInsensitive(*found) : name;
-}
-
-std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err) {
-    std::string error;
-    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxDefinitionBytes, error);
-    if (!bytes) {
-        err << path << ": cannot read the editor definition, whose fields a data file's "
-            << "source names: " << error << " (--editor names another)\n";
-        return std::nullopt;
-    }
-    EditorFileRead read =
-        ReadEditorFile({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    if (HasErrors(read.found)) {
-        const EntryNames names = EditorFileNames(read.list);
-        for (const Diagnostic& d : read.found) err << FormatDiagnostic(path, names, d) << '\n';
-        return std::nullopt;
-    }
-    return EditorFields{std::move(read.list), std::string(FileNameOf(path))};
-}
-
+// The file starts with a data file's identification, which alone says
+// that it is one (it may still be cut short).
 bool StartsAsDataFile(std::span<const std::uint8_t> file) {
-    if (file.size() < data::kIdentificationSize) return false;
-    return data::KindOfIdentification(
-               {reinterpret_cast<const char*>(file.data()), data::kIdentificationSize})
+    if (file.size() < kIdentificationSize) return false;
+    return KindOfIdentification({reinterpret_cast<const char*>(file.data()), kIdentificationSize})
         .has_value();
 }
+
+// The program saves station data and radio parameters as .SAV and loads a
+// configuration from .CNF; which of the three a file is, its
+// identification says.
+constexpr std::string_view kDataExtensions[] = {".CNF", ".SAV"};
+constexpr std::string_view kDataSourceKeys[] = {"kind", "area"};
+
+}  // namespace
+
+constinit const DefinitionKind kDataKind = {
+    .name = "data",
+    .contents = "telephone data",
+    .extensions = kDataExtensions,
+    .record_size = 0,
+    .uses_editor = true,
+    .source_keys = kDataSourceKeys,
+    .compile = CompileData,
+    .decompile = DecompileData,
+    .is_good_file = StartsAsDataFile,
+};
 
 }  // namespace etacs::defs

@@ -1,8 +1,8 @@
 #pragma once
 // The data files (configuration, station data, radio parameters) as a kind
-// of definition: which areas a file of each kind holds, the editor fields
-// that show those areas, the file's bytes to and from the data image
-// (src/data/DataFileFormat.h has the layout), and its readable source in
+// of definition: the editor fields that show a file's areas, the file's
+// bytes to and from the data image (src/defs/DataLayout.h has the layout
+// and which areas a file of each kind holds), and its readable source in
 // TOML, each area's bytes and the values of the editor fields that show
 // them, matched with the editor's fields by page and label
 // (defs/README.md describes the format).
@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "DefinitionKinds.h"
-#include "data/DataFileFormat.h"
-#include "data/DataImage.h"
-#include "editor/EditorList.h"
-#include "editor/FieldKind.h"
+#include "defs/DataLayout.h"
+#include "defs/EditorList.h"
+#include "defs/FieldKind.h"
 
 namespace etacs::defs {
 
@@ -43,24 +42,18 @@ std::string FindShippedEditorFile();
 std::optional<EditorFields> LoadEditorFields(const std::string& path, std::ostream& err);
 
 // "configuration", "station", "radio", as a source's kind says it.
-std::string_view DataKindName(data::DataFileKind kind);
-std::optional<data::DataFileKind> DataKindByName(std::string_view name);
+std::string_view DataKindName(DataFileKind kind);
+std::optional<DataFileKind> DataKindByName(std::string_view name);
 // "the configuration", for messages and comments.
-std::string_view DataKindWhat(data::DataFileKind kind);
-
-// The editor's areas a file of the kind holds, in file order.
-std::span<const std::uint8_t> AreasOfDataKind(data::DataFileKind kind);
-// Pre: area is 1-6.
-std::span<std::uint8_t> AreaOfImage(data::DataImage& image, std::uint8_t area);
-std::span<const std::uint8_t> AreaOfImage(const data::DataImage& image, std::uint8_t area);
+std::string_view DataKindWhat(DataFileKind kind);
 
 // An editor field bound to bytes of a data file, as the program binds it.
 struct DataField {
     std::uint8_t page = 0;
     std::uint8_t area = 0;
     std::string label;  // code page 437, without the blanks that pad it
-    editor::FieldKind kind{};
-    editor::CharSet chars{};
+    FieldKind kind{};
+    CharSet chars{};
     std::uint8_t length = 0;  // positions
     std::size_t offset = 0;   // of its first byte in the area
     std::size_t covered = 0;  // bytes
@@ -69,15 +62,15 @@ struct DataField {
 // The fields of the editor that show bytes of the kind's areas, in list
 // order: fields of other areas, labels alone and fields the program leaves
 // unbound are not among them.
-std::vector<DataField> DataFieldsOf(const EditorList& editor, data::DataFileKind kind);
+std::vector<DataField> DataFieldsOf(const EditorList& editor, DataFileKind kind);
 
 // text without blanks at either end.
 std::string TrimBlanks(std::string_view text);
 
 // What a data file holds.
 struct DataContent {
-    data::DataFileKind kind = data::DataFileKind::Configuration;
-    data::DataImage image;
+    DataFileKind kind = DataFileKind::Configuration;
+    DataImage image;
     std::vector<std::uint8_t> trailing;  // past the body; the program does not read them
 };
 
@@ -100,19 +93,5 @@ DataSource ReadDataSource(std::string_view text, const EditorList& editor);
 // again, byte for byte.
 std::string WriteDataSource(const DataContent& content, const EditorList& editor,
                             const SourceHeader& header);
-
-// Pre: options.editor is set.
-Translation CompileData(std::string_view source, const CompileOptions& options);
-
-// A file of any of the three kinds, whatever its bytes, becomes a source
-// that compiles back to the same bytes; anything else is an error. The
-// fields are those of options.editor, which only a file that starts as a
-// data file needs.
-Translation DecompileData(std::span<const std::uint8_t> file, std::string_view file_name,
-                          const DecompileOptions& options);
-
-// The file starts with a data file's identification, which alone says
-// that it is one (it may still be cut short).
-bool StartsAsDataFile(std::span<const std::uint8_t> file);
 
 }  // namespace etacs::defs

@@ -12,13 +12,11 @@
 #include "HexDump.h"
 #include "SourceFields.h"
 #include "TomlLibrary.h"
-#include "menu/Cp437Text.h"
+#include "defs/Cp437Text.h"
 
 namespace etacs::defs {
 
 namespace {
-
-using data::DataFileKind;
 
 // What the editor shows for a value it cannot show.
 constexpr std::uint8_t kUnknownShown = 168;
@@ -30,10 +28,10 @@ std::string Glyph(unsigned c) {
 }
 
 // "0-9, A": the characters a set takes, runs of three or more as ranges.
-std::string TakenCharacters(const editor::CharSet& set) {
+std::string TakenCharacters(const CharSet& set) {
     const auto in = [&](unsigned c) {
-        return editor::TypedChar(static_cast<std::uint8_t>(c)) == c &&
-               editor::InSet(set, static_cast<std::uint8_t>(c));
+        return TypedChar(static_cast<std::uint8_t>(c)) == c &&
+               InSet(set, static_cast<std::uint8_t>(c));
     };
     std::string out;
     for (unsigned c = 0; c <= 0xFF; ++c) {
@@ -92,7 +90,7 @@ struct Reader {
 
 std::string AreaList(DataFileKind kind) {
     std::vector<std::string> names;
-    for (std::uint8_t area : AreasOfDataKind(kind)) names.push_back(TomlString(AreaName(area)));
+    for (std::uint8_t area : AreasOfDataFile(kind)) names.push_back(TomlString(AreaName(area)));
     return JoinedList(names, " and ");
 }
 
@@ -103,7 +101,7 @@ std::optional<std::uint8_t> AreaOf(Reader& r, SourceFields& f) {
         return std::nullopt;
     }
     const std::optional<std::uint8_t> area = AreaByName(*name);
-    const std::span<const std::uint8_t> areas = AreasOfDataKind(r.kind);
+    const std::span<const std::uint8_t> areas = AreasOfDataFile(r.kind);
     if (!area || std::find(areas.begin(), areas.end(), *area) == areas.end()) {
         f.Error("name", "\"name\" is " + TomlString(*name) + "; " +
                             std::string(DataKindWhat(r.kind)) + " holds the areas " +
@@ -154,7 +152,7 @@ const DataField* Match(Reader& r, const FieldKey& key, SourceFields& f) {
 
 std::string NotTaken(const DataField& field, std::uint8_t c) {
     const std::string name = TomlString(std::string(1, static_cast<char>(c)));
-    const std::string kind(editor::KindName(field.kind));
+    const std::string kind(KindName(field.kind));
     if (c == kUnknownShown)
         return name + " stands for a value a " + kind +
                " field cannot show; it can only stay where the bytes show it too";
@@ -164,7 +162,7 @@ std::string NotTaken(const DataField& field, std::uint8_t c) {
 void ApplyValue(const DataField& field, const std::string& value, const AreaValues& values,
                 SourceFields& f) {
     const auto given = std::span(values.given).subspan(field.offset, field.covered);
-    const std::string shown = editor::ShownValue(field.kind, given);
+    const std::string shown = ShownValue(field.kind, given);
     const std::string said = "\"value\" is " + TomlString(value);
     if (value.size() != shown.size()) {
         f.Error("value", said + ", " + std::to_string(value.size()) +
@@ -174,13 +172,13 @@ void ApplyValue(const DataField& field, const std::string& value, const AreaValu
     const auto bytes = values.bytes.subspan(field.offset, field.covered);
     for (std::size_t p = 0; p < value.size(); ++p) {
         const auto key = static_cast<std::uint8_t>(value[p]);
-        const std::optional<std::uint8_t> typed = editor::TypedChar(key);
+        const std::optional<std::uint8_t> typed = TypedChar(key);
         if (typed.value_or(key) == static_cast<std::uint8_t>(shown[p])) continue;
-        if (!typed || !editor::InSet(field.chars, *typed)) {
+        if (!typed || !InSet(field.chars, *typed)) {
             f.Error("value", said + ": " + NotTaken(field, key));
             return;
         }
-        if (!editor::StoreTypedChar(field.kind, field.length, bytes, p, *typed)) {
+        if (!StoreTypedChar(field.kind, field.length, bytes, p, *typed)) {
             f.Error("value", said + ": the editor types nothing at position " +
                                  std::to_string(p + 1) + " of this field");
             return;

@@ -7,8 +7,8 @@
 #include "DataKind.h"
 #include "HexDump.h"
 #include "SourceFields.h"
-#include "menu/Cp437Text.h"
-#include "menu/Utf8.h"
+#include "defs/Cp437Text.h"
+#include "defs/Utf8.h"
 
 namespace etacs::defs {
 
@@ -36,7 +36,7 @@ void PutFields(std::string& out, std::span<const DataField* const> fields,
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const DataField& field = *fields[i];
         const std::string value =
-            editor::ShownValue(field.kind, bytes.subspan(field.offset, field.covered));
+            ShownValue(field.kind, bytes.subspan(field.offset, field.covered));
         out.append(kFieldIndent).append("{ ").append(labels[i]);
         out.append(widest - Columns(labels[i]) + 1, ' ');
         out.append("value = ").append(TomlString(value)).append(" },\n");
@@ -81,7 +81,7 @@ std::string WriteDataSource(const DataContent& content, const EditorList& editor
         top.Put("trailing", "'''\n" + HexLines(content.trailing, std::nullopt) + "'''");
     }
     const std::vector<DataField> fields = DataFieldsOf(editor, content.kind);
-    for (std::uint8_t area : AreasOfDataKind(content.kind))
+    for (std::uint8_t area : AreasOfDataFile(content.kind))
         PutArea(out, area, AreaOfImage(content.image, area), fields);
     return out;
 }

@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "DataKind.h"
-#include "EditorKind.h"
-#include "MenuKind.h"
 #include "SourceFields.h"
-#include "editor/EditorRecord.h"
-#include "menu/MenuRecord.h"
 
 namespace etacs::defs {
 
@@ -22,29 +17,11 @@ void CheckCompilesBack(Translation& t, std::span<const std::uint8_t> file,
 
 namespace {
 
-constexpr std::string_view kMenuExtensions[] = {".MNU"};
-constexpr std::string_view kEditorExtensions[] = {".EDT"};
-// The program saves station data and radio parameters as .SAV and loads a
-// configuration from .CNF; which of the three a file is, its
-// identification says.
-constexpr std::string_view kDataExtensions[] = {".CNF", ".SAV"};
-
-constexpr std::string_view kMenuSourceKeys[] = {"menu", "leading_item"};
-constexpr std::string_view kEditorSourceKeys[] = {"page"};
-constexpr std::string_view kDataSourceKeys[] = {"kind", "area"};
-
-constexpr DefinitionKind kKinds[] = {
-    {"menu", "menu definitions", kMenuExtensions, menu::kMenuRecordSize, false, kMenuSourceKeys,
-     CompileMenu, DecompileMenu, IsGoodMenuFile},
-    {"editor", "editor definitions", kEditorExtensions, editor::kEditorRecordSize, false,
-     kEditorSourceKeys, CompileEditor, DecompileEditor, IsGoodEditorFile},
-    {"data", "telephone data", kDataExtensions, 0, true, kDataSourceKeys, CompileData,
-     DecompileData, StartsAsDataFile},
-};
+constexpr const DefinitionKind* kKinds[] = {&kMenuKind, &kEditorKind, &kDataKind};
 
 }  // namespace
 
-std::span<const DefinitionKind> DefinitionKinds() {
+std::span<const DefinitionKind* const> DefinitionKinds() {
     return kKinds;
 }
 
@@ -65,9 +42,9 @@ std::string ExtensionPatterns(const DefinitionKind& kind) {
 }
 
 const DefinitionKind* KindOfBinaryName(std::string_view path) {
-    for (const DefinitionKind& kind : kKinds) {
-        for (std::string_view extension : kind.extensions)
-            if (HasExtension(path, extension)) return &kind;
+    for (const DefinitionKind* kind : kKinds) {
+        for (std::string_view extension : kind->extensions)
+            if (HasExtension(path, extension)) return kind;
     }
     return nullptr;
 }
@@ -80,22 +57,23 @@ bool IsSourceOf(const DefinitionKind& kind, std::string_view text) {
 }
 
 const DefinitionKind& KindOfSource(std::string_view text) {
-    for (const DefinitionKind& kind : kKinds) {
-        if (IsSourceOf(kind, text)) return kind;
+    for (const DefinitionKind* kind : kKinds) {
+        if (IsSourceOf(*kind, text)) return *kind;
     }
-    return kKinds[0];
+    return *kKinds[0];
 }
 
 const DefinitionKind* KindOfBinaryContent(std::span<const std::uint8_t> file) {
-    for (const DefinitionKind& kind : kKinds) {
-        if (kind.record_size == 0 && kind.is_good_file(file)) return &kind;
+    for (const DefinitionKind* kind : kKinds) {
+        if (kind->record_size == 0 && kind->is_good_file(file)) return kind;
     }
     std::vector<const DefinitionKind*> whole;
     std::vector<const DefinitionKind*> good;
-    for (const DefinitionKind& kind : kKinds) {
-        if (kind.record_size == 0 || file.empty() || file.size() % kind.record_size != 0) continue;
-        whole.push_back(&kind);
-        if (kind.is_good_file(file)) good.push_back(&kind);
+    for (const DefinitionKind* kind : kKinds) {
+        if (kind->record_size == 0 || file.empty() || file.size() % kind->record_size != 0)
+            continue;
+        whole.push_back(kind);
+        if (kind->is_good_file(file)) good.push_back(kind);
     }
     if (whole.size() == 1) return whole[0];
     return good.size() == 1 ? good[0] : nullptr;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/Diagnostics.h"
+#include "defs/Diagnostics.h"
 
 namespace etacs::defs {
 
@@ -72,7 +72,25 @@ struct DefinitionKind {
     bool (*is_good_file)(std::span<const std::uint8_t> file);
 };
 
-std::span<const DefinitionKind> DefinitionKinds();
+// The menu file. Its compile gives the source's records in file order,
+// after the rules unless the source or the options say unchecked. Its
+// decompile makes any file of whole records a source that compiles back to
+// the same bytes; the rules the file breaks are warnings, and comments in
+// the source, which then says unchecked. Only a record cut short is an
+// error. A good file is whole records that break no rule. It needs none of
+// the options.
+extern const DefinitionKind kMenuKind;
+// The editor file, as the menu file.
+extern const DefinitionKind kEditorKind;
+// The data files (DataKind.h). A file of any of the three kinds, whatever
+// its bytes, decompiles to a source that compiles back to the same bytes;
+// anything else is an error. The fields are those of options.editor, which
+// the compile needs, and the decompile for a file that starts as a data
+// file.
+extern const DefinitionKind kDataKind;
+
+// All of them; the menu file first.
+std::span<const DefinitionKind* const> DefinitionKinds();
 
 inline constexpr std::string_view kSourceExtension = ".toml";
 

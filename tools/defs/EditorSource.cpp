@@ -4,17 +4,19 @@
 
 #include <map>
 
-#include "EditorKind.h"
 #include "RecordKind.h"
-#include "editor/EditorRules.h"
+#include "RecordSources.h"
+#include "defs/DataLayout.h"
+#include "defs/EditorRules.h"
 
 namespace etacs::defs {
 
 namespace {
 
-using editor::EditorRecord;
-
 constexpr std::string_view kFieldIndent = "  ";
+
+constexpr std::string_view kEditorExtensions[] = {".EDT"};
+constexpr std::string_view kEditorSourceKeys[] = {"page"};
 
 // What a source leaves out, it means: the shown fields of a page numbered
 // 1, 2, 3 ... in the order written, each with a click key of its own, one
@@ -35,9 +37,9 @@ KeyCode ClickKeyOfNumber(const EditorRecord& r) {
 }
 
 std::optional<std::uint8_t> LengthOfKind(const EditorRecord& r, const Standing&) {
-    const std::optional<editor::FieldKind> kind = editor::KindOf(r.char_set);
-    if (kind == editor::FieldKind::HexByte) return 2;
-    if (kind == editor::FieldKind::HexWord) return 4;
+    const std::optional<FieldKind> kind = KindOf(r.char_set);
+    if (kind == FieldKind::HexByte) return 2;
+    if (kind == FieldKind::HexWord) return 4;
     return 1;
 }
 
@@ -87,8 +89,8 @@ struct AreaRow {
 
 std::string KindNames() {
     std::vector<std::string> names;
-    for (std::size_t k = 0; k < editor::kFieldKindCount; ++k)
-        names.emplace_back(editor::KindName(static_cast<editor::FieldKind>(k)));
+    for (std::size_t k = 0; k < kFieldKindCount; ++k)
+        names.emplace_back(KindName(static_cast<FieldKind>(k)));
     return JoinedList(names, " or ");
 }
 
@@ -106,8 +108,8 @@ struct CharSetRow {
         } else if (raw) {
             std::copy(raw->begin(), raw->end(), r.char_set.begin());
         } else if (name) {
-            if (const auto kind = editor::KindByName(*name)) {
-                r.char_set = editor::SetOf(*kind);
+            if (const auto kind = KindByName(*name)) {
+                r.char_set = SetOf(*kind);
             } else {
                 f.Error("kind",
                         "\"kind\" is " + TomlString(*name) + ", which is none of " + KindNames());
@@ -117,8 +119,8 @@ struct CharSetRow {
         }
     }
     void Put(const TableText& out, const EditorRecord& r, const Standing&) const {
-        if (const std::optional<editor::FieldKind> kind = editor::KindOf(r.char_set)) {
-            out.Put("kind", TomlString(editor::KindName(*kind)));
+        if (const std::optional<FieldKind> kind = KindOf(r.char_set)) {
+            out.Put("kind", TomlString(KindName(*kind)));
         } else {
             out.Put("char_set", ByteArray(r.char_set));
         }
@@ -200,6 +202,29 @@ void ReadPage(const toml::table& table, ShownOnPages& shown, EditorSource& out) 
     }
 }
 
+// Post: ReadEditorSource of the result gives list again, record for record.
+std::string WriteEditorSource(const EditorList& list, const SourceHeader& header) {
+    std::string out;
+    PutHeader(out, header);
+    ShownOnPages shown;
+    std::uint8_t page_area = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const EditorRecord& r = list[i];
+        if (i == 0 || r.page != list[i - 1].page) {
+            // Each run of fields of one page is a page table, which gives
+            // the area of its first field to the others.
+            page_area = r.area;
+            const TableText page{out, ""};
+            page.Header("page");
+            page.Put("number", std::to_string(r.page));
+            page.Put("area", AreaValue(page_area));
+        }
+        PutRecord({out, kFieldIndent}, "page.field", r, {0, shown[r.page], page_area}, kFieldOut);
+        if (IsShownField(r)) ++shown[r.page];
+    }
+    return out;
+}
+
 struct EditorOps {
     static constexpr std::string_view kWhat = "Editor definition";
     static constexpr auto ReadSource = ReadEditorSource;
@@ -232,39 +257,7 @@ EditorSource ReadEditorSource(std::string_view text) {
     return out;
 }
 
-std::string WriteEditorSource(const EditorList& list, const SourceHeader& header) {
-    std::string out;
-    PutHeader(out, header);
-    ShownOnPages shown;
-    std::uint8_t page_area = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const EditorRecord& r = list[i];
-        if (i == 0 || r.page != list[i - 1].page) {
-            // Each run of fields of one page is a page table, which gives
-            // the area of its first field to the others.
-            page_area = r.area;
-            const TableText page{out, ""};
-            page.Header("page");
-            page.Put("number", std::to_string(r.page));
-            page.Put("area", AreaValue(page_area));
-        }
-        PutRecord({out, kFieldIndent}, "page.field", r, {0, shown[r.page], page_area}, kFieldOut);
-        if (IsShownField(r)) ++shown[r.page];
-    }
-    return out;
-}
-
-Translation CompileEditor(std::string_view source, const CompileOptions& options) {
-    return CompileRecords<EditorOps>(source, options);
-}
-
-Translation DecompileEditor(std::span<const std::uint8_t> file, std::string_view file_name,
-                            const DecompileOptions&) {
-    return DecompileRecords<EditorOps>(file, file_name);
-}
-
-bool IsGoodEditorFile(std::span<const std::uint8_t> file) {
-    return IsGoodRecordFile<EditorOps>(file);
-}
+constinit const DefinitionKind kEditorKind = RecordFileKind<EditorOps>(
+    "editor", "editor definitions", kEditorExtensions, kEditorRecordSize, kEditorSourceKeys);
 
 }  // namespace etacs::defs

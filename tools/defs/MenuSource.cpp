@@ -1,17 +1,18 @@
 // The menu source read with toml++ into the list of records, and written
 // back from it, by the rows of its two tables: a menu's title and an item.
 
-#include "MenuKind.h"
 #include "RecordKind.h"
-#include "menu/MenuRules.h"
+#include "RecordSources.h"
+#include "defs/MenuRules.h"
 
 namespace etacs::defs {
 
 namespace {
 
-using menu::MenuRecord;
-
 constexpr std::string_view kItemIndent = "  ";
+
+constexpr std::string_view kMenuExtensions[] = {".MNU"};
+constexpr std::string_view kMenuSourceKeys[] = {"menu", "leading_item"};
 
 // What a source leaves out, it means: the rows' defaults, the menu's place
 // as its number, and the shown items at the places 1, 2, 3 ... from the top.
@@ -77,7 +78,7 @@ constexpr NumberRow<&MenuRecord::row> kItemRow{.key = "row", .fallback = 0};
 constexpr NumberRow<&MenuRecord::number> kItemNumber{.key = "number"};
 // A kind 0 record is a title, which a [[menu]] table gives.
 constexpr NumberRow<&MenuRecord::kind> kItemKind{
-    .key = "kind", .fallback = static_cast<std::uint8_t>(menu::EntryKind::Item), .min = 1};
+    .key = "kind", .fallback = static_cast<std::uint8_t>(EntryKind::Item), .min = 1};
 constexpr CharacterRow<&MenuRecord::hot_letter> kHotLetter{"hot_letter"};
 constexpr KeyRow<&MenuRecord::hot_key_char, &MenuRecord::hot_key_scan> kShortcut{"shortcut"};
 constexpr BytesRow<&MenuRecord::spare> kSpare{"spare"};
@@ -103,6 +104,28 @@ void ReadItems(const toml::array* tables, MenuSource& out) {
         ReadRecord(*node.as_table(), MenuRecord{}, s, kItemIn, out.list, out);
         if (out.list.back().position != 0) ++s.shown_before;
     }
+}
+
+// Post: ReadMenuSource of the result gives list again, record for record.
+std::string WriteMenuSource(const MenuList& list, const SourceHeader& header) {
+    std::string out;
+    PutHeader(out, header);
+    Standing s;
+    std::string_view item_table = "leading_item";
+    std::string_view item_indent;
+    for (const MenuRecord& r : list) {
+        if (r.IsTitle()) {
+            ++s.place;
+            s.shown_before = 0;
+            PutRecord({out, ""}, "menu", r, s, kTitleOut);
+            item_table = "menu.item";
+            item_indent = kItemIndent;
+            continue;
+        }
+        PutRecord({out, item_indent}, item_table, r, s, kItemOut);
+        if (r.position != 0) ++s.shown_before;
+    }
+    return out;
 }
 
 struct MenuOps {
@@ -142,38 +165,7 @@ MenuSource ReadMenuSource(std::string_view text) {
     return out;
 }
 
-std::string WriteMenuSource(const MenuList& list, const SourceHeader& header) {
-    std::string out;
-    PutHeader(out, header);
-    Standing s;
-    std::string_view item_table = "leading_item";
-    std::string_view item_indent;
-    for (const MenuRecord& r : list) {
-        if (r.IsTitle()) {
-            ++s.place;
-            s.shown_before = 0;
-            PutRecord({out, ""}, "menu", r, s, kTitleOut);
-            item_table = "menu.item";
-            item_indent = kItemIndent;
-            continue;
-        }
-        PutRecord({out, item_indent}, item_table, r, s, kItemOut);
-        if (r.position != 0) ++s.shown_before;
-    }
-    return out;
-}
-
-Translation CompileMenu(std::string_view source, const CompileOptions& options) {
-    return CompileRecords<MenuOps>(source, options);
-}
-
-Translation DecompileMenu(std::span<const std::uint8_t> file, std::string_view file_name,
-                          const DecompileOptions&) {
-    return DecompileRecords<MenuOps>(file, file_name);
-}
-
-bool IsGoodMenuFile(std::span<const std::uint8_t> file) {
-    return IsGoodRecordFile<MenuOps>(file);
-}
+constinit const DefinitionKind kMenuKind = RecordFileKind<MenuOps>(
+    "menu", "menu definitions", kMenuExtensions, kMenuRecordSize, kMenuSourceKeys);
 
 }  // namespace etacs::defs

@@ -25,8 +25,8 @@
 
 #include "DefinitionKinds.h"
 #include "SourceFields.h"
-#include "menu/Cp437Text.h"
-#include "menu/KeyCode.h"
+#include "defs/Cp437Text.h"
+#include "defs/KeyCode.h"
 #include "platform/RecordLayout.h"
 
 namespace etacs::defs {
@@ -215,8 +215,10 @@ Translation CompileRecords(std::string_view source, const CompileOptions& option
     return t;
 }
 
+// A kind of records needs none of the options.
 template <typename Ops>
-Translation DecompileRecords(std::span<const std::uint8_t> file, std::string_view file_name) {
+Translation DecompileRecords(std::span<const std::uint8_t> file, std::string_view file_name,
+                             const DecompileOptions&) {
     auto read = Ops::ReadFile(file);
     Translation t;
     t.found = std::move(read.found);
@@ -235,6 +237,25 @@ template <typename Ops>
 bool IsGoodRecordFile(std::span<const std::uint8_t> file) {
     const auto read = Ops::ReadFile(file);
     return !HasErrors(read.found) && !HasErrors(Ops::Rules(read.list));
+}
+
+// A kind of records, whose Ops say how it translates; it uses no editor.
+template <typename Ops>
+constexpr DefinitionKind RecordFileKind(std::string_view name, std::string_view contents,
+                                        std::span<const std::string_view> extensions,
+                                        std::size_t record_size,
+                                        std::span<const std::string_view> source_keys) {
+    DefinitionKind kind{};
+    kind.name = name;
+    kind.contents = contents;
+    kind.extensions = extensions;
+    kind.record_size = record_size;
+    kind.uses_editor = false;
+    kind.source_keys = source_keys;
+    kind.compile = CompileRecords<Ops>;
+    kind.decompile = DecompileRecords<Ops>;
+    kind.is_good_file = IsGoodRecordFile<Ops>;
+    return kind;
 }
 
 // Reads a table of the source into a record, made from r, which joins list

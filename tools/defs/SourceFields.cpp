@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "TomlShield.h"
-#include "menu/Cp437Text.h"
-#include "menu/Utf8.h"
+#include "defs/Cp437Text.h"
+#include "defs/Utf8.h"
 
 namespace etacs::defs {
 

@@ -12,8 +12,8 @@
 
 #include "DefinitionKinds.h"
 #include "TomlLibrary.h"
-#include "menu/Diagnostics.h"
-#include "menu/KeyCode.h"
+#include "defs/Diagnostics.h"
+#include "defs/KeyCode.h"
 
 namespace etacs::defs {
 

@@ -1,6 +1,6 @@
 #include "TomlShield.h"
 
-#include "menu/Utf8.h"
+#include "defs/Utf8.h"
 
 namespace etacs::defs {
 
