@@ -45,6 +45,38 @@ void Display::FillDesktop() {
     for (int row = 0; row < platform::kRows; ++row)
         for (int col = 0; col < platform::kColumns; ++col)
             console_.PutCell(col, row, Cell{kDarkShade, DesktopAttr});
+    PutStatusCells(0, platform::kColumns - 1);
+}
+
+void Display::ShowStatusRow(const std::string& text, std::uint8_t attr) {
+    std::string row = text.substr(0, platform::kColumns);
+    row.resize(platform::kColumns, ' ');
+    if (row == status_text_ && attr == status_attr_) return;
+    status_text_ = std::move(row);
+    status_attr_ = attr;
+    PutStatusCells(0, platform::kColumns - 1);
+}
+
+bool Display::CoveredByWindow(int col, int row) const {
+    for (const SavedScreen& w : window_stack_) {
+        const Console::Area& a = w.Saved;
+        if (col >= a.left && col <= a.right && row >= a.top && row <= a.bottom) return true;
+    }
+    return false;
+}
+
+// Straight into the cell memory: the cursor, the text area and the current
+// attribute stay as they are, so this may run in the middle of any drawing.
+void Display::PutStatusCells(int from_col, int to_col) {
+    if (status_text_.empty()) return;
+    constexpr int kRow = platform::kRows - 1;
+    for (int col = from_col; col <= to_col; ++col) {
+        if (CoveredByWindow(col, kRow)) continue;
+        console_.PutCell(
+            col, kRow,
+            Cell{static_cast<std::uint8_t>(status_text_[static_cast<std::size_t>(col)]),
+                 status_attr_});
+    }
 }
 
 void Display::SaveUnder(const FrameWindow& w) {
@@ -69,8 +101,8 @@ void Display::SaveUnder(const FrameWindow& w) {
 // Frame glyphs go straight into the cell memory in the current attribute:
 // the same cells as writing them through the text area, and no wrap or
 // scroll can ever happen, not even at the screen's last cell.
-void Display::PutRun(int col, int row, std::uint8_t first, std::uint8_t middle,
-                     std::uint8_t last, int count) {
+void Display::PutRun(int col, int row, std::uint8_t first, std::uint8_t middle, std::uint8_t last,
+                     int count) {
     const std::uint8_t attr = console_.TextAttr();
     console_.PutCell(col - 1, row - 1, Cell{first, attr});
     for (int i = 1; i <= count; ++i) console_.PutCell(col - 1 + i, row - 1, Cell{middle, attr});
@@ -171,6 +203,9 @@ bool Display::CloseWindow(FrameWindow& w) {
     for (int row = saved.Saved.top; row <= saved.Saved.bottom; ++row)
         for (int col = saved.Saved.left; col <= saved.Saved.right; ++col)
             console_.PutCell(col, row, saved.Buffer[i++]);
+    // What was saved under the window is the status line of its opening.
+    if (saved.Saved.bottom == platform::kRows - 1)
+        PutStatusCells(saved.Saved.left, saved.Saved.right);
     console_.SetTextAttr(saved.PriorAttr);
     console_.SetTextArea({saved.PriorLeft, saved.PriorTop, saved.PriorRight, saved.PriorBottom});
     console_.GotoXY(saved.PriorX, saved.PriorY);

@@ -22,7 +22,7 @@ struct SavedScreen {
     std::uint8_t PriorLeft = 0;
     std::uint8_t PriorTop = 0;
     std::uint8_t PriorAttr = 0;
-    std::uint8_t PriorX = 1;      // cursor, relative to the prior text area
+    std::uint8_t PriorX = 1;  // cursor, relative to the prior text area
     std::uint8_t PriorY = 1;
     std::uint16_t BufferSize = 0;  // W x H x 2
     // The cells under the frame, top row first. The rectangle is kept with
@@ -54,6 +54,13 @@ public:
     bool CloseWindow(FrameWindow& w);
 
     std::size_t OpenWindowCount() const { return window_stack_.size(); }
+
+    // The desktop's last row as a status line: text (CP437, cut or padded
+    // to the row's width) in attr. Written only into the cells no open
+    // window covers; a window that closes gives back the row as it was when
+    // it opened, so the cells it uncovers are written again then.
+    void ShowStatusRow(const std::string& text, std::uint8_t attr);
+    const std::string& StatusRow() const { return status_text_; }
     platform::Console& Screen() { return console_; }
 
     bool MonoColors = false;
@@ -68,9 +75,13 @@ private:
                 int count);
     void PutText(int col, int row, const std::string& text);
     void EnterInterior(const FrameWindow& w);
+    bool CoveredByWindow(int col, int row) const;   // 0-based
+    void PutStatusCells(int from_col, int to_col);  // 0-based, inclusive
 
     platform::Console& console_;
     std::vector<SavedScreen> window_stack_;  // newest last
+    std::string status_text_;                // empty: the row is the desktop's
+    std::uint8_t status_attr_ = 0x07;
 };
 
 // count copies of ch, count 0..255.
