@@ -88,6 +88,7 @@ bool FieldEditor::ApplyKey(EditorField& f, std::uint8_t ch, int& pos, std::uint8
         return false;
     }
     StoreChar(f, static_cast<std::uint8_t>(pos), c);
+    if (DataEdited) DataEdited();
     // Echoed even where nothing is stored (an unbound field).
     {
         const ui::PointerHidden pointer(Input);

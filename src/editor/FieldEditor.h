@@ -4,6 +4,7 @@
 // labels, places and character sets come from the editor definition file.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ public:
     // order; a key picks the last of them that has it.
     std::vector<std::size_t> ClickFields;
     ui::FrameWindow EditorWindow;
+    // Called after a typed character went into the image: where the status
+    // line learns that the data may now differ from what was saved. Empty:
+    // nothing is called.
+    std::function<void()> DataEdited;
 
 private:
     std::uint8_t HighlightAttr(std::uint8_t normal) const;

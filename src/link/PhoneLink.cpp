@@ -11,6 +11,8 @@ constexpr std::uint8_t kFifoTriggerLevel = 8;
 }  // namespace
 
 PhoneLink::~PhoneLink() {
+    // Whoever listens is gone by now: the derived classes end first.
+    LinkChanged = nullptr;
     ClosePort();
 }
 
@@ -21,6 +23,7 @@ bool PhoneLink::OpenPort(std::uint16_t port, std::uint32_t baud) {
     // and any other number has no UART.
     if (port < 1 || port > 8) {
         serial::AsyncStatus = serial::status::NoUart;
+        NoteLinkChange();
         return false;
     }
     port_ =
@@ -28,10 +31,13 @@ bool PhoneLink::OpenPort(std::uint16_t port, std::uint32_t baud) {
                                  1, kReceiveBuffer, kTransmitBuffer, serial::option::Default);
     if (serial::AsyncStatus != serial::status::Ok || !port_) {
         port_.reset();
+        NoteLinkChange();
         return false;
     }
     if (driver_.UartType(port_->BaseAddress(), false) == serial::UartKind::U16550A)
         driver_.SetFifo(port_->BaseAddress(), true, kFifoTriggerLevel);
+    speed_ = baud;
+    NoteLinkChange();
     return true;
 }
 
@@ -41,6 +47,7 @@ void PhoneLink::ClosePort() {
     // FIFO off whatever the UART is: FCR 0x01 then 0x00.
     if (const std::uint16_t base = port_->BaseAddress()) driver_.SetFifo(base, false, 0);
     port_.reset();
+    NoteLinkChange();
 }
 
 void PhoneLink::SendByte(std::uint8_t b) {
@@ -56,7 +63,10 @@ bool PhoneLink::ReceiveByte(std::uint8_t& b) {
 
 void PhoneLink::SetPortSpeed(std::uint32_t baud) {
     FinishPause();
-    if (port_) port_->SetSpeed(baud);
+    if (!port_) return;
+    port_->SetSpeed(baud);
+    speed_ = baud;
+    NoteLinkChange();
 }
 
 void PhoneLink::DeferPause(std::int64_t until_us, std::optional<std::uint32_t> baud_after) {
@@ -82,7 +92,10 @@ bool PhoneLink::Pause::Service(std::int64_t now_us) {
 void PhoneLink::EndPause() {
     pause_.pending = false;
     driver_.Machine().RemoveSource(pause_);
-    if (pause_.baud_after && port_) port_->SetSpeed(*pause_.baud_after);
+    if (!pause_.baud_after || !port_) return;
+    port_->SetSpeed(*pause_.baud_after);
+    speed_ = *pause_.baud_after;
+    NoteLinkChange();
 }
 
 }  // namespace etacs::link

@@ -3,6 +3,7 @@
 // telephone. Every operation is safe when no port is open.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,12 @@ public:
     bool PausePending() const { return pause_.pending; }
 
     serial::ComPort* Port() const { return port_.get(); }
+    // The speed the open port was last set to; 0 while none is open.
+    std::uint32_t PortSpeed() const { return port_ ? speed_ : 0; }
+    // Called after the port was opened (or failed to open), closed or set
+    // to another speed, a deferred return to rest included: where the
+    // status line learns of it. Empty: nothing is called.
+    std::function<void()> LinkChanged;
 
 protected:
     serial::UartDriver& driver_;
@@ -62,8 +69,12 @@ private:
         std::optional<std::uint32_t> baud_after;
     };
     void EndPause();
+    void NoteLinkChange() {
+        if (LinkChanged) LinkChanged();
+    }
 
     std::unique_ptr<serial::ComPort> port_;
+    std::uint32_t speed_ = 0;
     Pause pause_{*this};
 };
 

@@ -59,6 +59,13 @@ public:
     std::string DiagnosePort(int com) const {
         return port_diagnosis_ ? port_diagnosis_(com) : std::string();
     }
+    // The line behind COMcom as it was named: a device path, "sim"; empty
+    // for none, or when nothing is known. The serial cards say it.
+    using PortNaming = std::function<std::string(int com)>;
+    void SetPortNaming(PortNaming naming) { port_naming_ = std::move(naming); }
+    std::string PortDeviceName(int com) const {
+        return port_naming_ ? port_naming_(com) : std::string();
+    }
 
     // The terminal's bytes go to this decoder; the Pc keeps no decoder itself.
     void SetInputSink(InputSink* sink);
@@ -109,6 +116,7 @@ private:
     BiosData bios_;
     FileOps* files_ = &HostFileOps();
     PortDiagnosis port_diagnosis_;
+    PortNaming port_naming_;
     std::unique_ptr<SignalWatch> signals_;
     InputSink* input_ = nullptr;
     std::vector<EventSource*> sources_;

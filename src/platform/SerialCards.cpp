@@ -15,8 +15,9 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
     for (int com = 1; com <= 2; ++com) {
         const char* value = getenv ? getenv(LineEnvironmentName(com)) : nullptr;
         Card card;
+        card.choice = ChooseLine(com, value);
         card.line = MakeLine(com, value, sim);
-        if (ChooseLine(com, value).kind != LineKind::None) {
+        if (card.choice.kind != LineKind::None) {
             const Address& at = kCom[com - 1];
             card.uart = std::make_unique<Uart>(model, at.base, at.irq, pc.Time(),
                                                pc.Bus().Controllers(), *card.line);
@@ -26,10 +27,12 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
         cards_.push_back(std::move(card));
     }
     pc_.SetPortDiagnosis([this](int com) { return Failure(com); });
+    pc_.SetPortNaming([this](int com) { return DeviceName(com); });
 }
 
 SerialCards::~SerialCards() {
     pc_.SetPortDiagnosis({});
+    pc_.SetPortNaming({});
     ReleaseLines();
     for (Card& card : cards_) {
         if (!card.uart) continue;
@@ -57,6 +60,20 @@ std::string SerialCards::Failure(int com) const {
     if (com < 1 || com > static_cast<int>(cards_.size())) return {};
     const Card& card = cards_[static_cast<std::size_t>(com - 1)];
     return card.line ? card.line->Failure() : std::string();
+}
+
+std::string SerialCards::DeviceName(int com) const {
+    if (com < 1 || com > static_cast<int>(cards_.size())) return {};
+    const LineChoice& choice = cards_[static_cast<std::size_t>(com - 1)].choice;
+    switch (choice.kind) {
+    case LineKind::Host:
+        return choice.path;
+    case LineKind::Sim:
+        return "sim";
+    case LineKind::None:
+        break;
+    }
+    return {};
 }
 
 Uart* SerialCards::At(int com) const {
