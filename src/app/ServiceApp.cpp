@@ -27,7 +27,7 @@ std::optional<std::string> FindDefinitionFile(const std::string& name) {
 }
 
 ServiceApp::ServiceApp(serial::UartDriver& driver, ui::Display& display, ui::DialogWindows& dialogs)
-    : FieldEditor(driver, display), dialogs_(dialogs), pc_(driver.Machine()) {}
+    : FieldEditor(driver, display), dialogs_(dialogs), display_(display), pc_(driver.Machine()) {}
 
 bool ServiceApp::LoadDefinitions() {
     // A file found in no folder is reported with every folder looked in, so
@@ -87,10 +87,14 @@ bool ServiceApp::Run() {
     editor::BindEditorFields(*this, Image);
     Input->ShowTextCursor();
     DrawMenuBar();
+    StartStatusLine();
     OpenStartPort();
-    // The first prompt of the run answers the configuration's name unseen.
-    LoadDataFile();
+    // Nothing is there to lose yet: the load at start never asks.
     MarkUnchanged({defs::CustomerArea, defs::CountryArea, defs::RadioArea});
+    // The first prompt of the run answers the configuration's name unseen.
+    operation_ = "load";
+    LoadDataFile();
+    operation_ = nullptr;
     ResetChoice();
     do {
         if (MenuPending || CurrentItem == 0) {
@@ -103,20 +107,33 @@ bool ServiceApp::Run() {
     return true;
 }
 
+void CopyAreas(const defs::DataImage& from, defs::AreaSet areas, defs::DataImage& to) {
+    if (areas.Contains(defs::CustomerArea)) to.CustomerData = from.CustomerData;
+    if (areas.Contains(defs::CountryArea)) to.CountryData = from.CountryData;
+    if (areas.Contains(defs::RadioArea)) to.RadioParameters = from.RadioParameters;
+}
+
 void ServiceApp::MarkUnchanged(defs::AreaSet areas) {
-    if (areas.Contains(defs::CustomerArea)) Unchanged.CustomerData = Image.CustomerData;
-    if (areas.Contains(defs::CountryArea)) Unchanged.CountryData = Image.CountryData;
-    if (areas.Contains(defs::RadioArea)) Unchanged.RadioParameters = Image.RadioParameters;
+    CopyAreas(Image, areas, Unchanged);
+    RefreshStatus();
 }
 
 bool ServiceApp::HasUnsavedChanges() const {
-    return Image.CustomerData != Unchanged.CustomerData ||
-           Image.CountryData != Unchanged.CountryData ||
-           Image.RadioParameters != Unchanged.RadioParameters;
+    return HasUnsavedChanges({defs::CustomerArea, defs::CountryArea, defs::RadioArea});
+}
+
+bool ServiceApp::HasUnsavedChanges(defs::AreaSet areas) const {
+    return (areas.Contains(defs::CustomerArea) && Image.CustomerData != Unchanged.CustomerData) ||
+           (areas.Contains(defs::CountryArea) && Image.CountryData != Unchanged.CountryData) ||
+           (areas.Contains(defs::RadioArea) && Image.RadioParameters != Unchanged.RadioParameters);
 }
 
 bool ServiceApp::MayQuit() {
-    return !HasUnsavedChanges() || Confirm("Data not saved!");
+    return MayReplace({defs::CustomerArea, defs::CountryArea, defs::RadioArea});
+}
+
+bool ServiceApp::MayReplace(defs::AreaSet areas) {
+    return !HasUnsavedChanges(areas) || Confirm("Data not saved!");
 }
 
 void ServiceApp::ResetChoice() {
@@ -129,7 +146,7 @@ bool ServiceApp::QuitChosen() const {
     return CurrentMenu == choice::kTelephoneMenu && CurrentItem == choice::telephone::kQuit;
 }
 
-void ServiceApp::Dispatch() {
+void ServiceApp::DispatchChoice() {
     switch (CurrentMenu) {
     case choice::kAboutMenu:
         ShowAbout();
@@ -264,6 +281,7 @@ std::uint8_t ServiceApp::AskKey(std::string_view allowed, const ui::HotZoneList&
 }
 
 void ServiceApp::ShowError(std::uint16_t number, const std::vector<std::string>& more) {
+    NoteFailure(number);
     Input->HideTextCursor();
     dialogs_.OpenErrorBox(static_cast<std::int16_t>(number));
     const ui::FrameWindow& box = dialogs_[ui::Dialog::Error];

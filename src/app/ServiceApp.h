@@ -59,7 +59,10 @@ public:
     ui::FileNameAnswer AskFileName(ui::FileKind kind, bool for_load);
     bool FileExists(const std::string& name);
     ui::ErrorReport WriteSaveFile(const std::string& name, defs::AreaSet areas);
-    ui::ErrorReport ReadLoadFile(const std::string& name);
+    // Into `into`, which keeps its bytes when the file is refused; areas:
+    // those the file holds.
+    ui::ErrorReport ReadLoadFile(const std::string& name, defs::DataImage& into,
+                                 defs::AreaSet& areas);
     // [CustomerArea]: customer and country data; [RadioArea]: radio parameters.
     void SaveDataFile(defs::AreaSet areas);
     void LoadDataFile();
@@ -110,16 +113,37 @@ public:
     defs::DataImage Unchanged;
     void MarkUnchanged(defs::AreaSet areas);
     bool HasUnsavedChanges() const;
+    // In the areas given only.
+    bool HasUnsavedChanges(defs::AreaSet areas) const;
     // Asks first when the image holds changes no file or telephone has;
     // true when the program may end.
     bool MayQuit();
+    // The same question before a read or a load replaces areas that hold
+    // such changes; true when they may go.
+    bool MayReplace(defs::AreaSet areas);
+
+    // The status line, from the link, the image, TestMode and what the
+    // operations note; drawn again only where what it shows has changed.
+    void RefreshStatus();
+    // The result of the operation that has just ended, stamped with the
+    // time of day: "read", "compare: match".
+    void NoteOutcome(const std::string& text);
+    // A data file saved or loaded (what: "saved", "loaded"): the file the
+    // status line names from now on, and the outcome.
+    void NoteFile(const std::string& what, const std::string& name);
     ui::DialogWindows* Dialogs = nullptr;
     bool MenuPending = false;
 
 private:
     bool LoadDefinitions();
     void OpenStartPort();
+    void DispatchChoice();
     void DispatchTelephone();
+    // The hooks through which the link and the editor tell of changes, and
+    // the first drawing.
+    void StartStatusLine();
+    // A failure the running operation shows, on the status line.
+    void NoteFailure(std::uint16_t number);
     // The exit entry is the choice (menu 2 item 10 of the file).
     bool QuitChosen() const;
 
@@ -127,7 +151,8 @@ private:
     std::uint16_t ReceiveAreas(defs::AreaSet areas, ReceivedAreas& rx, bool name_areas,
                                ui::ProgressMark& mark);
     void CopyReceived(defs::AreaSet areas, const ReceivedAreas& rx);
-    void WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx);
+    // "match", or which areas differ: "Customer Data differs".
+    std::string WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx);
     // Behind "Reading " or "Writing " in row 1; the cursor back behind
     // "Please wait... ".
     void NameArea(const std::string& name);
@@ -149,10 +174,19 @@ private:
     std::uint16_t EsnExchange(std::string& decimal, std::string& hex);
 
     ui::DialogWindows& dialogs_;
+    ui::Display& display_;
     platform::Pc& pc_;
     std::string definition_failure_;
     int port_choice_ = 0;
+    // The name a failure of the operation now dispatched is shown under;
+    // null between operations.
+    const char* operation_ = nullptr;
+    std::string last_file_;
+    std::string outcome_;
 };
+
+// The bytes of the areas given, from one image into another.
+void CopyAreas(const defs::DataImage& from, defs::AreaSet areas, defs::DataImage& to);
 
 // The character for one half of an ESN byte: 0-9, A-F, '?' for anything else.
 char EsnHexDigit(std::uint8_t v);

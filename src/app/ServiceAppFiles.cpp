@@ -24,13 +24,14 @@ ui::ErrorReport ServiceApp::WriteSaveFile(const std::string& name, defs::AreaSet
     return data::WriteSaveFile(Folder(), name, areas, Image);
 }
 
-ui::ErrorReport ServiceApp::ReadLoadFile(const std::string& name) {
+ui::ErrorReport ServiceApp::ReadLoadFile(const std::string& name, defs::DataImage& into,
+                                         defs::AreaSet& areas) {
     defs::DataFileKind kind{};
-    ui::ErrorReport failure = data::ReadLoadFile(Folder(), name, Image, pc_.Time().Today(), &kind);
-    if (!failure)
-        MarkUnchanged(kind == defs::DataFileKind::Radio
-                          ? defs::AreaSet{defs::RadioArea}
-                          : defs::AreaSet{defs::CustomerArea, defs::CountryArea});
+    const ui::ErrorReport failure =
+        data::ReadLoadFile(Folder(), name, into, pc_.Time().Today(), &kind);
+    areas = kind == defs::DataFileKind::Radio
+                ? defs::AreaSet{defs::RadioArea}
+                : defs::AreaSet{defs::CustomerArea, defs::CountryArea};
     return failure;
 }
 
@@ -79,13 +80,26 @@ void ServiceApp::SaveDataFile(defs::AreaSet areas) {
         MarkUnchanged(areas.Contains(defs::CustomerArea)
                           ? defs::AreaSet{defs::CustomerArea, defs::CountryArea}
                           : areas);
+        NoteFile("saved", answer.Name);
     }
 }
 
+// The file is read into a copy first: which areas it replaces is known only
+// from its identification, and only those are asked about. A file that is
+// refused asks nothing, as it changes nothing.
 void ServiceApp::LoadDataFile() {
     const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ConfigurationLoad, true);
     if (!answer.Accepted) return;
-    if (const ui::ErrorReport failure = ReadLoadFile(answer.Name)) ShowError(failure);
+    defs::DataImage loaded = Image;
+    defs::AreaSet areas;
+    if (const ui::ErrorReport failure = ReadLoadFile(answer.Name, loaded, areas)) {
+        ShowError(failure);
+        return;
+    }
+    if (!MayReplace(areas)) return;
+    CopyAreas(loaded, areas, Image);
+    MarkUnchanged(areas);
+    NoteFile("loaded", answer.Name);
 }
 
 }  // namespace etacs::app

@@ -120,6 +120,7 @@ void ServiceApp::ShowEsn() {
                          decimal.substr(4, 2) + "/" + decimal.substr(6) + "\r\n");
             screen.Write("Hex. : " + hex + "\r\n");
             screen.Write("Press Any Key ... ");
+            NoteOutcome("ESN shown");
             const ui::PointerShown pointer(Input);
             WaitForAnyKey();
         }

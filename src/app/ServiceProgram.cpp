@@ -62,6 +62,8 @@ void ServiceApp::ProgramTelephone(defs::AreaSet areas) {
         RunTestModeFrame(kWriteBaud, [&] { return SendAreas(areas, mark); });
     if (outcome.Ran && outcome.Failure == 0) MarkUnchanged(areas);
     dialogs_.CloseWritingBox();
+    if (outcome.Ran && outcome.Failure == 0)
+        NoteOutcome(radio ? "radio parameters programmed" : "programmed");
 }
 
 }  // namespace etacs::app

@@ -144,25 +144,32 @@ void ServiceApp::CopyReceived(defs::AreaSet areas, const ReceivedAreas& rx) {
 }
 
 void ServiceApp::ReadTelephone(defs::AreaSet areas) {
+    if (!MayReplace(areas)) return;
     dialogs_.OpenReadingBox();
     ReceivedAreas rx;
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kReadingWaitRow);
-    RunTestModeFrame(kReadBaud, [&] {
+    const FrameOutcome outcome = RunTestModeFrame(kReadBaud, [&] {
         const std::uint16_t failure = ReceiveAreas(areas, rx, true, mark);
         // All or nothing, and before the test mode is left.
         if (failure == 0) CopyReceived(areas, rx);
         return failure;
     });
     dialogs_.CloseReadingBox();
+    if (outcome.Ran && outcome.Failure == 0)
+        NoteOutcome(areas.Contains(defs::RadioArea) ? "radio parameters read" : "read");
 }
 
-void ServiceApp::WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx) {
+std::string ServiceApp::WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx) {
     platform::Console& screen = pc_.Screen();
     // Five line ends scroll the box's lines out of its five rows.
     for (int i = 0; i < 5; ++i) screen.Write("\r\n");
     screen.GotoXY(1, 1);
+    std::string differ;
+    int differing = 0;
     auto result = [&](const char* what, bool match) {
         screen.Write(std::string(what) + (match ? " match" : " failed") + "\r\n");
+        if (match) return;
+        differ += (differing++ == 0 ? "" : ", ") + std::string(what);
     };
     if (areas.Contains(defs::CustomerArea))
         result("Customer Data", rx.Customer == Image.CustomerData);
@@ -179,6 +186,8 @@ void ServiceApp::WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& r
         result("Country Data", ok);
     }
     if (areas.Contains(defs::RadioArea)) result("Radio Data", rx.Radio == Image.RadioParameters);
+    if (differing == 0) return "match";
+    return differ + (differing == 1 ? " differs" : " differ");
 }
 
 void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
@@ -186,10 +195,11 @@ void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
     ReceivedAreas rx;
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kCompareWaitRow);
     bool written = false;
+    std::string verdict;
     RunTestModeFrame(kReadBaud, [&] {
         const std::uint16_t failure = ReceiveAreas(areas, rx, false, mark);
         if (failure == 0) {
-            WriteCompareResults(areas, rx);
+            verdict = WriteCompareResults(areas, rx);
             written = true;
         }
         return failure;
@@ -203,6 +213,7 @@ void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
         WaitForAnyKey();
     }
     dialogs_.CloseCompareBox();
+    if (written) NoteOutcome("compare: " + verdict);
 }
 
 }  // namespace etacs::app

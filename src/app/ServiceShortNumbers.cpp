@@ -59,6 +59,8 @@ void ServiceApp::SaveShortNumbers() {
         if (const ui::ErrorReport failure =
                 data::WriteShortNumberFile(Folder(), answer.Name, table))
             ShowError(failure);
+        else
+            NoteOutcome("short numbers saved to " + answer.Name);
     }
     dialogs_.CloseReadingBox();
 }
@@ -134,6 +136,8 @@ void ServiceApp::WriteShortNumbers(bool clear) {
     dialogs_.CloseShortNumbersBox();
     // The write's own failure after its box: the records before it are in.
     if (outcome.Ran && outcome.Failure != 0) ShowError(outcome.Failure);
+    if (outcome.Ran && outcome.Failure == 0)
+        NoteOutcome(clear ? "short numbers cleared" : "short numbers written");
 }
 
 }  // namespace etacs::app

@@ -55,7 +55,8 @@ constexpr const char* kUsage =
     "                           error.\n"
     "\n"
     "Definition files (looked for in the current folder, beside the program, in\n"
-    "../share/etacs-service from the program's folder, then in " ETACS_DATA_DIR "):\n"
+    "../share/etacs-service from the program's folder, then in " ETACS_DATA_DIR
+    "):\n"
     "  TYPEQ7R2.MNU   menu definitions          TYPEQ7R2.EDT   editor definitions\n"
     "\n"
     "Data files (in the current folder only: one folder per job):\n"
@@ -127,12 +128,11 @@ int Run(int argc, char** argv) {
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
-    etacs::platform::SerialCards cards(pc, etacs::sim::MakeSimLine,
-                                       [&lines](const char* name) -> const char* {
-                                           const auto& line =
-                                               lines[std::string_view(name) == "ETACS_COM2"];
-                                           return line ? line->c_str() : nullptr;
-                                       });
+    etacs::platform::SerialCards cards(
+        pc, etacs::sim::MakeSimLine, [&lines](const char* name) -> const char* {
+            const auto& line = lines[std::string_view(name) == "ETACS_COM2"];
+            return line ? line->c_str() : nullptr;
+        });
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     std::string failure;

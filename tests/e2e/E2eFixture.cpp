@@ -26,6 +26,16 @@ std::string ScreenScript::ScreenText() {
     return text;
 }
 
+std::string ScreenScript::PartRows() {
+    const std::string screen = ScreenText();
+    return screen.substr(0, screen.size() - 81);
+}
+
+std::string ScreenScript::StatusRow() {
+    const std::string screen = ScreenText();
+    return screen.substr(screen.size() - 81, 80);
+}
+
 bool ScreenScript::Service(std::int64_t now_us) {
     now_us_ = now_us;
     if (bailing_) {

@@ -47,6 +47,10 @@ public:
     bool Service(std::int64_t now_us) override;
 
     std::string ScreenText();
+    // Rows 1-24, what the boxes and windows show above the status line.
+    std::string PartRows();
+    // Row 25, the status line.
+    std::string StatusRow();
 
 private:
     struct Step {

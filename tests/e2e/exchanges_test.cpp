@@ -18,8 +18,9 @@ constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
 class ExchangesTest : public E2eTest {
 protected:
     app::ServiceApp& App() { return *program->App(); }
+    // In the boxes, not in the status line below them.
     bool Shown(const std::string& text) {
-        return script->ScreenText().find(text) != std::string::npos;
+        return script->PartRows().find(text) != std::string::npos;
     }
     // Both ends of the cable back at the resting speed.
     bool AtRest() { return com1 && com1->PcBaud() == 600 && com1->Phone().Baud() == 600; }

@@ -90,6 +90,7 @@ TEST_F(FilesTest, SaveChangeAFieldLoadAndTheOldValueIsBack) {
         Key(kCtrlX);
         Keys("station1.sav\r");
     });
+    script->When("Data not saved!", [&] { Keys("y"); });
     script->When("CUSTOMER DATA", [&] {
         after = ValueAfter(kCountryOneA);
         AltKey('X');
