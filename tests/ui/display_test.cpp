@@ -42,9 +42,15 @@ std::string Text(const Console& c, int row, int from, int to) {
 }
 
 FrameWindow Window(int l, int t, int r, int b, std::string title = "") {
-    return FrameWindow{static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(t),
-                       static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(b),
-                       std::move(title), 15, 14, 15, 1};
+    return FrameWindow{static_cast<std::uint8_t>(l),
+                       static_cast<std::uint8_t>(t),
+                       static_cast<std::uint8_t>(r),
+                       static_cast<std::uint8_t>(b),
+                       std::move(title),
+                       15,
+                       14,
+                       15,
+                       1};
 }
 
 TEST(Display, StartUpFillsTheDesktopAndRegistersItsExitStep) {
@@ -211,6 +217,63 @@ TEST(Display, RepeatChar) {
     EXPECT_EQ(RepeatChar(0, 'x'), "");
     EXPECT_EQ(RepeatChar(3, 0xCD), "\xCD\xCD\xCD");
     EXPECT_EQ(RepeatChar(255, ' ').size(), 255u);
+}
+
+// The status line is the desktop's last row: what a window covers of it is
+// the window's, and what a closing window uncovers is the status as it is
+// now, not as it was when the window opened.
+TEST(DisplayStatusRow, StaysUnderOpenWindowsAndIsCurrentWhereOneCloses) {
+    Fixture f({}, {.NoGrow = true});
+    const std::string first = "first status" + std::string(68, '.');
+    const std::string second = "second status" + std::string(67, '-');
+    f.display.ShowStatusRow(first, 0x70);
+    EXPECT_EQ(Text(f.console, 25, 1, 80), first);
+    EXPECT_EQ(f.console.GetCell(0, 24).attr, 0x70);
+    EXPECT_EQ(f.console.GetCell(0, 23), (Cell{kDarkShade, 0x17})) << "the row above is desktop";
+
+    FrameWindow lower = Window(10, 20, 30, 25);  // reaches the last row
+    FrameWindow upper = Window(25, 3, 60, 25);   // overlaps it there, columns 25-30
+    f.display.OpenFrameWindow(lower);
+    f.display.OpenFrameWindow(upper);
+    const std::string upper_bottom = Text(f.console, 25, 25, 60);
+    f.display.ShowStatusRow(second, 0x70);
+    EXPECT_EQ(Text(f.console, 25, 1, 9), second.substr(0, 9));
+    EXPECT_EQ(Text(f.console, 25, 10, 24), "\xC8" + std::string(14, '\xCD')) << "lower's frame";
+    EXPECT_EQ(Text(f.console, 25, 25, 60), upper_bottom) << "upper's frame";
+    EXPECT_EQ(Text(f.console, 25, 61, 80), second.substr(60));
+
+    FrameWindow any;
+    f.display.CloseWindow(any);
+    EXPECT_EQ(Text(f.console, 25, 10, 30), "\xC8" + std::string(19, '\xCD') + "\xBC")
+        << "what upper covered of lower is lower's again";
+    EXPECT_EQ(Text(f.console, 25, 31, 60), second.substr(30, 30)) << "the rest is today's status";
+    f.display.CloseWindow(any);
+    EXPECT_EQ(Text(f.console, 25, 1, 80), second);
+    for (int col = 0; col < 80; ++col) ASSERT_EQ(f.console.GetCell(col, 24).attr, 0x70);
+}
+
+TEST(DisplayStatusRow, IsCutOrPaddedToTheRowAndWrittenOnlyWhenItChanges) {
+    Fixture f;
+    f.display.ShowStatusRow("short", 0x07);
+    EXPECT_EQ(Text(f.console, 25, 1, 80), "short" + std::string(75, ' '));
+    f.display.ShowStatusRow(std::string(90, 'x'), 0x07);
+    EXPECT_EQ(f.display.StatusRow(), std::string(80, 'x'));
+    // A cell changed behind the display's back shows whether the same row
+    // is written again.
+    f.console.PutCell(5, 24, {'?', 0x07});
+    f.display.ShowStatusRow(std::string(80, 'x'), 0x07);
+    EXPECT_EQ(f.console.GetCell(5, 24).ch, '?');
+    f.display.ShowStatusRow(std::string(80, 'x'), 0x70);
+    EXPECT_EQ(f.console.GetCell(5, 24), (Cell{'x', 0x70})) << "a new colour is a change";
+}
+
+TEST(DisplayStatusRow, WithoutOneTheLastRowIsTheDesktops) {
+    Fixture f;
+    FrameWindow w = Window(10, 20, 30, 25);
+    f.display.OpenFrameWindow(w);
+    f.display.CloseWindow(w);
+    for (int col = 0; col < 80; ++col)
+        ASSERT_EQ(f.console.GetCell(col, 24), (Cell{kDarkShade, 0x17}));
 }
 
 }  // namespace
