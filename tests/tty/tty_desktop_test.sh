@@ -20,25 +20,32 @@ source "$(dirname "$0")/tty_lib.sh"
 DESKTOP_ROW=$(printf "${SHADE}%.0s" $(seq 80))
 
 # The 80x25 screen at the top left: the port choice over the desktop, whose
-# last row no window covers; any rows below it blank.
+# rows below the box no window covers, and the status line on the last
+# row, where no port is open yet and no file loaded; any rows below it
+# blank.
 desktop_shown() {
     local -a rows
     mapfile -t rows < <(screen_text)
     local height
     height=$(tmx display -p -t "$CURRENT" '#{pane_height}')
     ((${#rows[@]} == height)) || return 1
-    [[ ${rows[24]} == "$DESKTOP_ROW" ]] || return 1
+    [[ ${rows[23]} == "$DESKTOP_ROW" ]] || return 1
+    [[ ${rows[24]} == " no port "$'\u2502'" no file"* ]] || return 1
     [[ ${rows[7]} == *"SELECT COM PORT"* ]] || return 1
     local i
     for ((i = 25; i < height; ++i)); do [[ -z ${rows[i]} ]] || return 1; done
 }
 
-# The desktop's attribute 0x17 is grey on DOS blue, which is ANSI colour 4.
+# The desktop's attribute 0x17 is grey on DOS blue, which is ANSI colour 4;
+# the status line is the menu bar's black on grey.
 check_desktop_colours() {
-    local last
-    last=$(tmx capture-pane -p -e -t "$CURRENT" | sed -n 2p)
-    [[ $last =~ $'\e['([0-9]+\;)*44(\;[0-9]+)*m ]] ||
-        fail "desktop background is not blue (SGR 44): $(printf %q "${last:0:40}")"
+    local desktop status
+    desktop=$(tmx capture-pane -p -e -t "$CURRENT" | sed -n 2p)
+    [[ $desktop =~ $'\e['([0-9]+\;)*44(\;[0-9]+)*m ]] ||
+        fail "desktop background is not blue (SGR 44): $(printf %q "${desktop:0:40}")"
+    status=$(tmx capture-pane -p -e -t "$CURRENT" | sed -n 25p)
+    [[ $status =~ $'\e['([0-9]+\;)*47(\;[0-9]+)*m ]] ||
+        fail "status line background is not grey (SGR 47): $(printf %q "${status:0:40}")"
 }
 
 # No port at start (ETACS_COM1=none), then the editor's first page; the exit
