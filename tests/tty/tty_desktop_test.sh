@@ -207,6 +207,7 @@ run_small() {
     wait_for "the size notice" on_screen "80x25"
     on_screen "80x24" || fail "the notice does not give the terminal's size 80x24"
     if on_screen "$SHADE"; then fail "desktop drawn on a terminal that is too small"; fi
+    if on_screen "no port"; then fail "the status line drawn over the size notice"; fi
     # On a narrow terminal the notice breaks between words.
     tmx resize-window -t "$CURRENT" -x 24 -y 10 || fail "tmux could not resize the window"
     wait_for "the notice for 24x10" on_screen "24x10."
