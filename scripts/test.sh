@@ -50,7 +50,7 @@ failed_tests() {
             if (extra > 0) printf "    ... %d more lines in %s\n", extra, file
             extra = 0
         }
-        / +[0-9]+\/[0-9]+ Test +#[0-9]+: / || /^ +Start +[0-9]+: / || /^[0-9]+% tests passed/ {
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / || /^ *Start +[0-9]+: / || /^[0-9]+% tests passed/ {
             flush()
             show = $0 ~ /\*\*\*(Failed|Timeout|Exception|Not Run)/
             n = 0
