@@ -32,6 +32,8 @@ string(REPLACE "\n" "\n " ETACS_LICENSE_TEXT " ${ETACS_LICENSE_TEXT}")
 string(REPLACE "\n \n" "\n .\n" ETACS_LICENSE_TEXT "${ETACS_LICENSE_TEXT}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in
   ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
+# The changelog's latest entry is the project's version (install.package
+# checks): a new version gets its entry there.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in
   ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
 etacs_gzip(etacs_changelog ETACS_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/debian/changelog)
