@@ -9,13 +9,15 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 #include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kF2 = 60, kF3 = 61;
+namespace scan = platform::scan;
+using platform::chars::kEnter;
 
 enum class Op { Read, Program, ShortNumberSave, ShortNumberWrite };
 
@@ -47,10 +49,10 @@ protected:
             before = App().Image;
             switch (op) {
             case Op::Read:
-                Key(0, kF2);
+                Key(0, scan::F2);
                 break;
             case Op::Program:
-                Key(0, kF3);
+                Key(0, scan::F3);
                 break;
             case Op::ShortNumberSave:
                 AltKey('R');
@@ -124,7 +126,7 @@ TEST_F(CableTest, PulledOutInTheMiddleOfEachOperationItEndsWithItsOwnError) {
 TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
     Start({"/c1"});
     bool read_again = false;
-    script->When("CUSTOMER DATA", [&] { Key(0, kF2); });
+    script->When("CUSTOMER DATA", [&] { Key(0, scan::F2); });
     script->When("Reading Country Data", [&] { com1->Unplug(); });
     script->When("Receive error.", [&] {
         com1->PlugIn();
@@ -132,7 +134,7 @@ TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
     });
     // The technician takes a moment before trying again.
     script->When("CUSTOMER DATA", [] {});
-    script->After(1500, [&] { Key(0, kF2); });
+    script->After(1500, [&] { Key(0, scan::F2); });
     script->When("from the mobile telephone.", [] {});
     script->When("CUSTOMER DATA", [&] {
         read_again = !Shown(" ERROR ");
@@ -163,7 +165,7 @@ TEST_F(CableTest, ThePortChosenAgainWhileTheDeviceIsGoneSaysWhy) {
     script->When("CUSTOMER DATA", [] {});
     script->After(1500, [&] { AltKey('O'); });
     script->When("SELECT COM PORT", [&] { Keys("1"); });
-    script->When("CUSTOMER DATA", [&] { Key(0, kF2); });
+    script->When("CUSTOMER DATA", [&] { Key(0, scan::F2); });
     script->When("from the mobile telephone.", [] {});
     script->When("CUSTOMER DATA", [&] {
         reopened = !Shown(" ERROR ");

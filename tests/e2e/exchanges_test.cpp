@@ -7,13 +7,15 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 #include "sim/Memory.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
+namespace scan = platform::scan;
+using platform::chars::kEsc;
 
 class ExchangesTest : public E2eTest {
 protected:
@@ -36,8 +38,8 @@ protected:
         });
     }
 
-    void Read() { Key(0, kF2); }
-    void Compare() { Key(0, kF4); }
+    void Read() { Key(0, scan::F2); }
+    void Compare() { Key(0, scan::F4); }
     // The step that answers the confirmation; the step before chose F3.
     void Confirmed() {
         script->When("Program mobile telephone!", [this] { Keys("y"); });
@@ -149,7 +151,7 @@ TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
     script->When("Reading ", [] {});
     // The first field: record 1's second mark, read as N; Y changes it.
     script->When("CUSTOMER DATA", [&] {
-        Key(0, 77);  // Right: to the next field
+        Key(0, scan::Right);  // the next field
         Keys("y");
     });
     script->After(200, [&] { Compare(); });
@@ -171,7 +173,7 @@ TEST_F(ExchangesTest, ProgrammingMakesTheTelephoneTheImageSendingOnlyTheRecordsI
     bool box = false;
     script->When("CUSTOMER DATA", [&] {
         image = App().Image;  // the shipped configuration: records 1 and 2 in use
-        Key(0, kF3);
+        Key(0, scan::F3);
     });
     Confirmed();
     script->When("Writing Country Data 2", [&] { box = Shown("to the mobile telephone."); });
@@ -192,7 +194,7 @@ TEST_F(ExchangesTest, NoEscOrTheExitShortcutToTheConfirmationSendNothing) {
     Start({"/c1"});
     int asked = 0;
     auto refuse = [&](std::function<void()> answer) {
-        script->When("CUSTOMER DATA", [&] { Key(0, kF3); });
+        script->When("CUSTOMER DATA", [&] { Key(0, scan::F3); });
         script->When("Program mobile telephone!", [&, answer] {
             ++asked;
             answer();
@@ -489,7 +491,7 @@ TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
                     Read();
                     break;
                 case Op::Program:
-                    Key(0, kF3);
+                    Key(0, scan::F3);
                     break;
                 case Op::Compare:
                     Compare();

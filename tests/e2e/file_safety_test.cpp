@@ -17,6 +17,7 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
+#include "platform/Chars.h"
 #include "platform/ReplacingFile.h"
 
 namespace etacs::e2e {
@@ -24,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kCtrlX = 24;
+using platform::chars::kCtrlX;
+using platform::chars::kEnter;
 
 class FileSafetyTest : public E2eTest {
 protected:
@@ -202,7 +204,7 @@ TEST_F(FileSafetyTest, ASaveOverAnotherUsersFileKeepsItsOwnerGroupAndMode) {
         Keys("n");  // a field changed, so the new file differs
         AltKey('V');
     });
-    script->When("Name for configuration save", [this] { Key(13); });
+    script->When("Name for configuration save", [this] { Key(kEnter); });
     script->When("File already exists!", [this] { Keys("y"); });
     script->When("CUSTOMER DATA", [this] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);

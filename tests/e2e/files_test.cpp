@@ -10,13 +10,14 @@
 #include "FailingFiles.h"
 #include "app/ServiceApp.h"
 #include "defs/DataLayout.h"
+#include "platform/Chars.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kCtrlX = 24;
+using platform::chars::kCtrlX;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 const std::string kCountryOneA = "Country 1 on (A)  ";
 
 class FilesTest : public E2eTest {
@@ -247,12 +248,12 @@ TEST_F(FilesTest, QuittingWithUnsavedChangesAsksFirst) {
         kept = true;
         AltKey('V');
     });
-    script->When("Name for configuration save", [&] { Key(13); });  // STATION1.SAV, new
+    script->When("Name for configuration save", [&] { Key(kEnter); });  // STATION1.SAV, new
     script->When("CUSTOMER DATA", [&] {
         Keys("y");
         AltKey('V');
     });
-    script->When("Name for configuration save", [&] { Key(13); });
+    script->When("Name for configuration save", [&] { Key(kEnter); });
     // The exit entry's shortcut answers the question open as no, then the
     // exit asks.
     script->When("File already exists!", [&] {
@@ -277,7 +278,7 @@ TEST_F(FilesTest, QuittingAfterASaveEndsAtOnce) {
         Keys("n");
         AltKey('V');
     });
-    script->When("Name for configuration save", [&] { Key(13); });
+    script->When("Name for configuration save", [&] { Key(kEnter); });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);
 }

@@ -5,12 +5,14 @@
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
 #include "defs/EditorList.h"
+#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kTab = 9, kUp = 72;
+namespace scan = platform::scan;
+using platform::chars::kTab;
 
 // Page 1's third field ("Country 2 on (A)") with a click key that is a key
 // with a use of its own. Pressed on another field, it moves the cursor to
@@ -64,7 +66,7 @@ TEST_F(OddClickKeyTest, PressedElsewhereItMovesToTheFieldAndThereItActsAsItself)
     } cases[] = {
         {"a character the field types", 'N', 0, 3, 4},
         {"Tab", kTab, 0, 3, 4},
-        {"Up", 0, kUp, 3, 2},
+        {"Up", 0, scan::Up, 3, 2},
         {"an Alt+letter no entry has", 0, platform::scan::Letters['Z' - 'A'], 3, 3},
     };
     for (const auto& c : cases) {

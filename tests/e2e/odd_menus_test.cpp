@@ -9,12 +9,15 @@
 
 #include "E2eFixture.h"
 #include "defs/MenuList.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
-constexpr std::uint8_t kUp = 72, kDown = 80, kRight = 77;
+namespace scan = platform::scan;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 
 class OddMenuTest : public E2eTest {
 protected:
@@ -87,14 +90,14 @@ TEST_F(OddMenuTest, AHiddenItemsFollowersKeepTheirPositionsAndMoveUp) {
     // Steps in the menu's box, opened from the Edit menu's.
     const auto in_box = [&](std::vector<Step> steps) {
         steps.insert(steps.begin(), {{"CUSTOMER DATA", [this] { Key(kEsc); }},
-                                     {"Radio parameters", [this] { Key(0, kRight); }}});
+                                     {"Radio parameters", [this] { Key(0, scan::Right); }}});
         return chosen(steps);
     };
     const Scenario cases[] = {
         {"Down and Enter in its box", in_box({{"Write from file",
                                                [&] {
                                                    see_box();
-                                                   Key(0, kDown);
+                                                   Key(0, scan::Down);
                                                    Key(kEnter);
                                                }}})},
         {"its hot letter in its box", in_box({{"Write from file",
@@ -186,15 +189,15 @@ TEST_F(OddMenuTest, AnItemThatFillsItsBoxLeavesTheBoxAsItIs) {
                    see();
                    // The highlight onto the bottom item and back to the top one:
                    // each step draws the row left and the row reached.
-                   Key(0, kDown);
-                   Key(0, kDown);
+                   Key(0, scan::Down);
+                   Key(0, scan::Down);
                }},
               {"Write from file",
                [&] {
                    see();
                    last_cell_highlighted = Attr(kBoxRight - 1, 5);
-                   Key(0, kUp);
-                   Key(0, kUp);
+                   Key(0, scan::Up);
+                   Key(0, scan::Up);
                }},
               {"Write from file", [&] {
                    see();
@@ -251,7 +254,7 @@ TEST_F(OddMenuTest, AnItemWithoutAHotLetterIsChosenByAClick) {
          {{"CUSTOMER DATA", [this] { AltKey('P'); }},
           {"Select COM port",
            [this] {
-               Key(0, kDown);  // the item drawn plain
+               Key(0, scan::Down);  // the item drawn plain
                Keys("s");
            }},
           {"Handset window",

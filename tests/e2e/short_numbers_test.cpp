@@ -11,12 +11,13 @@
 #include "E2eFixture.h"
 #include "FailingFiles.h"
 #include "app/ServiceApp.h"
+#include "platform/Chars.h"
 #include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
+using platform::chars::kEnter;
 
 class ShortNumbersTest : public E2eTest {
 protected:

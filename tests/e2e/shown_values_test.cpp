@@ -12,6 +12,7 @@
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
 #include "defs/FieldKind.h"
+#include "platform/Chars.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
 #include "platform/Utf8.h"
@@ -20,7 +21,8 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
+namespace scan = platform::scan;
+using platform::chars::kEsc;
 constexpr int kRadioPage = 6;
 
 // F5 to F10 choose the pages 1 to 6.
@@ -220,7 +222,7 @@ TEST_F(ShownValuesTest, TypingWhatTheTelephoneSentAsShownChangesNoByte) {
             if (!c.sent.empty() || sim::CountryRecordInUse(memory, k))
                 pages.push_back(static_cast<int>(k) + 2);
         pages.push_back(kRadioPage);
-        script->When("CUSTOMER DATA", [this] { Key(0, 60); });  // F2
+        script->When("CUSTOMER DATA", [this] { Key(0, scan::F2); });
         script->When("Reading Country Data", [] {});
         script->When("CUSTOMER DATA", [this] { AltKey('G'); });
         script->When("Reading Radio Parameters", [] {});

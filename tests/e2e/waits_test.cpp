@@ -4,12 +4,15 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF1 = 59;
+namespace scan = platform::scan;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 // Longer than the idle telephone's period between two display changes.
 constexpr std::int64_t kQuietMs = 7000;
 
@@ -36,10 +39,10 @@ TEST_F(WaitsTest, TheDisplayIsAppliedInEveryWait) {
         });
     };
     watch("CUSTOMER DATA", "editor", [&] { Key(kEsc); });
-    watch("Radio parameters", "menu", [&] { Key(0, kF1); });
+    watch("Radio parameters", "menu", [&] { Key(0, scan::F1); });
     watch("S E R V I C E", "about box", [&] { Keys(" "); });
     script->When("CUSTOMER DATA", [&] { AltKey('P'); });
-    script->When("Select COM port", [&] { Key(13); });
+    script->When("Select COM port", [&] { Key(kEnter); });
     watch("SELECT COM PORT", "port box", [&] { Key(kEsc); });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);

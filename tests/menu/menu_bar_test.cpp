@@ -2,14 +2,16 @@
 
 #include "MenuFixture.h"
 #include "menu/MenuBar.h"
+#include "platform/Chars.h"
 #include "platform/DosFile.h"
+#include "platform/Keyboard.h"
 
 namespace etacs::menu::testing {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kLeft = 75, kRight = 77, kUp = 72, kDown = 80;
+namespace scan = platform::scan;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 
 class MenuBarTest : public MenuFixture {};
 
@@ -106,12 +108,12 @@ void PrintTo(const NavCase& c, std::ostream* os) {
 }
 
 const NavCase kNavCases[] = {
-    {"LeftFromTheFirstWraps", 1, 0, 0, kLeft, 3, 0, 0},
-    {"RightFromTheLastWraps", 3, 0, 0, kRight, 1, 0, 0},
-    {"RightWithABoxTakesTheFirstItem", 1, 2, 0, kRight, 2, 1, 0},
-    {"DownOnTheLastItemStays", 2, 3, 0, kDown, 2, 3, 0},
-    {"DownOnTheBarOpensTheBox", 2, 0, 0, kDown, 2, 1, 0},
-    {"UpOnTheFirstItemCloses", 2, 1, 0, kUp, 2, 0, 0},
+    {"LeftFromTheFirstWraps", 1, 0, 0, scan::Left, 3, 0, 0},
+    {"RightFromTheLastWraps", 3, 0, 0, scan::Right, 1, 0, 0},
+    {"RightWithABoxTakesTheFirstItem", 1, 2, 0, scan::Right, 2, 1, 0},
+    {"DownOnTheLastItemStays", 2, 3, 0, scan::Down, 2, 3, 0},
+    {"DownOnTheBarOpensTheBox", 2, 0, 0, scan::Down, 2, 1, 0},
+    {"UpOnTheFirstItemCloses", 2, 1, 0, scan::Up, 2, 0, 0},
     {"EnterOnTheBarOpensAtTheFirstItem", 2, 0, kEnter, 0, 2, 1, ui::kNothing},
     {"EnterOnAnItemChooses", 2, 2, kEnter, 0, 2, 2, kEnter},
     {"EscClosesTheBox", 2, 2, kEsc, 0, 2, 0, kEsc},
@@ -148,10 +150,10 @@ TEST_F(MenuBarTest, RememberedPositionsAreWrittenWhereTheyShouldBe) {
     menu->HighlightedMenu = 2;
     menu->NumberItems();
     menu->ItemPosition = 3;
-    std::uint8_t ch = 0, scan = kRight;
+    std::uint8_t ch = 0, scan = scan::Right;
     menu->HandleMenuKey(ch, scan, true);  // leaves menu 2 at position 3
     EXPECT_EQ(menu->FindEntry(2, 0)->Number >> 8, 3);
-    ch = 0, scan = kLeft;
+    ch = 0, scan = scan::Left;
     menu->HandleMenuKey(ch, scan, true);
     EXPECT_EQ(menu->HighlightedMenu, 2);
     EXPECT_EQ(menu->ItemPosition, 3);

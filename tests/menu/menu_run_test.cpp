@@ -3,20 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 
 namespace etacs::menu::testing {
 namespace {
 
 constexpr std::int64_t kMs = 1000;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
+namespace scan = platform::scan;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 
 class MenuRunTest : public MenuFixture {
 protected:
     MenuRunTest() {
         LoadSample();
         // However a test goes wrong, the loop ends: F2 chooses menu 1 item 1.
-        script.At(60'000 * kMs, [this] { pc.Keys().PushExtended(60); });
+        script.At(60'000 * kMs, [this] { pc.Keys().PushExtended(scan::F2); });
     }
     void KeyAt(std::int64_t ms, std::uint8_t ch, std::uint8_t scan = 0) {
         script.At(ms * kMs, [this, ch, scan] { pc.Keys().Push(ch, scan); });
@@ -30,8 +33,8 @@ protected:
 };
 
 TEST_F(MenuRunTest, KeysMoveAndEnterChooses) {
-    KeyAt(10, 0, 77);  // Right: menu 2's box at its first item
-    KeyAt(20, 0, 80);  // Down: Blueberry, the hidden Berry skipped
+    KeyAt(10, 0, scan::Right);  // menu 2's box at its first item
+    KeyAt(20, 0, scan::Down);   // Blueberry, the hidden Berry skipped
     KeyAt(30, kEnter);
     Run(1);
     EXPECT_EQ(menu->CurrentMenu, 2);
@@ -46,7 +49,7 @@ TEST_F(MenuRunTest, KeysMoveAndEnterChooses) {
 
 TEST_F(MenuRunTest, EnterOnTheBarOpensAndASecondEnterChooses) {
     KeyAt(10, kEsc);  // close menu 1's box
-    KeyAt(20, 0, 77);
+    KeyAt(20, 0, scan::Right);
     KeyAt(30, kEnter);  // opens menu 2 at item 1
     std::size_t windows_after_open = 99;
     script.At(40 * kMs, [&] { windows_after_open = display.OpenWindowCount(); });
@@ -97,7 +100,7 @@ TEST_F(MenuRunTest, AHeldButtonMovesTheHighlightAndChoosesNothingUntilItIsUp) {
 
 TEST_F(MenuRunTest, AnItemShortcutChoosesAtOnceFromAnotherMenu) {
     KeyAt(10, kEsc);
-    KeyAt(20, 0, 66);  // Grape, menu 3
+    KeyAt(20, 0, scan::F8);  // Grape, menu 3
     Run(1);
     EXPECT_EQ(menu->CurrentMenu, 3);
     EXPECT_EQ(menu->CurrentItem, 9);
@@ -105,9 +108,9 @@ TEST_F(MenuRunTest, AnItemShortcutChoosesAtOnceFromAnotherMenu) {
 }
 
 TEST_F(MenuRunTest, TheBoxOpensAtTheRememberedPosition) {
-    KeyAt(10, 0, 80);  // menu 1 at Avocado
-    KeyAt(20, 0, 77);  // to menu 2: menu 1 remembers position 2
-    KeyAt(30, 0, 75);  // back
+    KeyAt(10, 0, scan::Down);   // menu 1 at Avocado
+    KeyAt(20, 0, scan::Right);  // to menu 2: menu 1 remembers position 2
+    KeyAt(30, 0, scan::Left);   // back
     KeyAt(40, kEnter);
     Run(1);
     EXPECT_EQ(menu->CurrentItem, 2);
