@@ -10,12 +10,11 @@
 #include <utility>
 
 #include "E2eFixture.h"
+#include "ShownText.h"
 #include "app/ServiceApp.h"
 #include "defs/FieldKind.h"
 #include "platform/Chars.h"
-#include "platform/Cp437.h"
 #include "platform/Keyboard.h"
-#include "platform/Utf8.h"
 #include "sim/Memory.h"
 
 namespace etacs::e2e {
@@ -75,14 +74,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
-// Screen text, readable in a test's message.
-std::string Readable(const std::string& cp437) {
-    std::string text;
-    for (char c : cp437)
-        text += platform::Utf8(platform::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-    return text;
-}
-
 class ShownValuesTest : public E2eTest {
 protected:
     app::ServiceApp& App() { return *program->App(); }
@@ -126,9 +117,9 @@ protected:
                 const auto key = static_cast<std::uint8_t>(c);
                 const auto typed = defs::TypedChar(key);
                 EXPECT_TRUE(typed && defs::InSet(f->Chars, *typed))
-                    << "page " << page << " \"" << f->Label << "\" shows \"" << Readable(shown)
-                    << "\" over " << Hex(seen_.back().before) << ": character " << int(key)
-                    << " cannot be typed into it";
+                    << "page " << page << " \"" << f->Label << "\" shows \""
+                    << support::Readable(shown) << "\" over " << Hex(seen_.back().before)
+                    << ": character " << int(key) << " cannot be typed into it";
                 feeder_->Queue(key);
             }
         }
@@ -165,8 +156,9 @@ protected:
     void LookAtWhatTheWalkLeft() {
         for (const Seen& s : seen_) {
             const std::vector<std::uint8_t> now(s.data, s.data + s.before.size());
-            EXPECT_EQ(Hex(now), Hex(s.before)) << "page " << s.page << " \"" << s.label
-                                               << "\" showed \"" << Readable(s.shown) << "\"";
+            EXPECT_EQ(Hex(now), Hex(s.before))
+                << "page " << s.page << " \"" << s.label << "\" showed \""
+                << support::Readable(s.shown) << "\"";
         }
         // Nor anywhere else: the image is what was loaded or read.
         EXPECT_FALSE(App().HasUnsavedChanges());
