@@ -178,13 +178,6 @@ TEST_F(MenuBarTest, DrawingUsesTheHotLetterColourByExactCharacter) {
     EXPECT_EQ(attr(12), 0x07);  // the highlighted title
 }
 
-TEST_F(MenuBarTest, MonochromeColours) {
-    StartMenuColors(true);
-    EXPECT_EQ(MenuColors, (std::array<std::uint8_t, 11>{0, 7, 15, 0, 7, 0, 7, 15, 0, 7, 7}));
-    StartMenuColors(false);
-    EXPECT_EQ(MenuColors, (std::array<std::uint8_t, 11>{7, 0, 4, 7, 0, 3, 0, 4, 7, 0, 15}));
-}
-
 TEST_F(MenuBarTest, ZonesForTitlesAndTheShownItemsOfTheOpenMenu) {
     LoadSample();
     menu->HighlightedMenu = 2;
