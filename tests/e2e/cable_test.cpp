@@ -32,9 +32,6 @@ protected:
     }
     static constexpr int kShortNumbers = 60;
     app::ServiceApp& App() { return *program->App(); }
-    bool Shown(const std::string& text) {
-        return script->ScreenText().find(text) != std::string::npos;
-    }
     std::string Text(const std::string& name) {
         std::ifstream in(Work() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -100,7 +97,7 @@ TEST_F(CableTest, PulledOutInTheMiddleOfEachOperationItEndsWithItsOwnError) {
         Start({"/c1"});
         Put("SHORTNO1.TXT", kept);
         defs::DataImage before, after;
-        bool reported = false;
+        Look reported;
         Begin(op.op, before);
         script->When(op.under_way, [&] { com1->Unplug(); });
         script->When(op.error, [&] {
@@ -125,7 +122,7 @@ TEST_F(CableTest, PulledOutInTheMiddleOfEachOperationItEndsWithItsOwnError) {
 
 TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
     Start({"/c1"});
-    bool read_again = false;
+    Look read_again;
     script->When("CUSTOMER DATA", [&] { Key(0, scan::F2); });
     script->When("Reading Country Data", [&] { com1->Unplug(); });
     script->When("Receive error.", [&] {
@@ -149,7 +146,7 @@ TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
 // none, and why; plugged back in, choosing it again opens it.
 TEST_F(CableTest, ThePortChosenAgainWhileTheDeviceIsGoneSaysWhy) {
     Start({"/c1"});
-    bool reason = false, reopened = false;
+    Look reason, reopened;
     script->When("CUSTOMER DATA", [&] {
         com1->Unplug();
         AltKey('O');

@@ -82,14 +82,14 @@ protected:
         });
         script->When(" ERROR ", [this] {
             boxes.push_back(ErrorRows());
-            asked = asked || script->ScreenText().find("File already exists!") != std::string::npos;
+            if (!asked) asked = Shown("File already exists!");
             Keys(" ");
         });
     }
     app::ServiceApp& App() { return *program->App(); }
 
     std::vector<std::vector<std::string>> boxes;
-    bool asked = false;
+    Look asked;
 };
 
 TEST_F(FileSafetyTest, ANameWithAFolderIsRefusedForSavesAndLoads) {

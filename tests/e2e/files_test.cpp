@@ -64,10 +64,10 @@ TEST_F(FilesTest, TheConfigurationInTheWorkingFolderLoadsAtStartWithTodaysDate) 
 TEST_F(FilesTest, WithoutAConfigurationTheStartSaysSoAndGoesOnCleared) {
     std::filesystem::remove(Work() / "TYPEQ7R2.CNF");
     Start({"/c1"});
-    bool cleared = false;
+    Look cleared;
     script->When("Unable to open LOAD file.", [&] { Keys(" "); });
     script->When("CUSTOMER DATA", [&] {
-        cleared = script->ScreenText().find("Own number          0000000000") != std::string::npos;
+        cleared = Shown("Own number          0000000000");
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);
@@ -158,7 +158,7 @@ TEST_F(FilesTest, ASaveThatFailsHalfWayKeepsTheOldFileByteForByte) {
 TEST_F(FilesTest, AnEmptyNameIsReportedWithoutAQuestion) {
     std::filesystem::copy_file(Work() / "TYPEQ7R2.CNF", Work() / "STATION1.SAV");
     Start({"/c1"});
-    bool asked = false;
+    Look asked;
     bool error_box = false;
     script->When("CUSTOMER DATA", [&] { AltKey('V'); });
     script->When("Name for configuration save", [&] {
@@ -167,7 +167,7 @@ TEST_F(FilesTest, AnEmptyNameIsReportedWithoutAQuestion) {
     });
     script->When(" ERROR ", [&] {
         error_box = true;
-        asked = script->ScreenText().find("File already exists!") != std::string::npos;
+        asked = Shown("File already exists!");
         Keys(" ");
     });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });

@@ -46,10 +46,10 @@ TEST_F(E2eTest, ANumberTypedAndSentShowsInTheHandsetWindow) {
 
 TEST_F(E2eTest, TheHandsetWindowNeedsTestMode) {
     Start({"/c1"});
-    bool opened = false;
+    Look opened;
     script->When("CUSTOMER DATA", [&] { AltKey('H'); });
     script->After(300, [&] {
-        opened = script->ScreenText().find("HANDSET") != std::string::npos;
+        opened = Shown("HANDSET");
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);

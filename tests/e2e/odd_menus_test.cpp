@@ -249,7 +249,7 @@ TEST_F(OddMenuTest, ATitleWithoutAShortcutOpensByItsClickAndItsLetter) {
 TEST_F(OddMenuTest, AnItemWithoutAHotLetterIsChosenByAClick) {
     PutMenu([](defs::MenuList& list) { Entry(list, "Select COM port").hot_letter = 0; });
     std::vector<std::uint8_t> attrs;
-    bool chosen_by_letter = false;
+    Look chosen_by_letter;
     Run({"a click",
          {{"CUSTOMER DATA", [this] { AltKey('P'); }},
           {"Select COM port",
@@ -260,7 +260,7 @@ TEST_F(OddMenuTest, AnItemWithoutAHotLetterIsChosenByAClick) {
           {"Handset window",
            [&] {
                for (int column = 45; column < 45 + 15; ++column) attrs.push_back(Attr(column, 3));
-               chosen_by_letter = script->ScreenText().find("SELECT COM PORT") != std::string::npos;
+               chosen_by_letter = Shown("SELECT COM PORT");
                Press(50, 3);
            }},
           {"Select COM port",

@@ -61,9 +61,6 @@ protected:
             Keys(file + "\r");
         });
     }
-    bool Shown(const std::string& text) {
-        return script->ScreenText().find(text) != std::string::npos;
-    }
 };
 
 TEST_F(ShortNumbersTest, ASaveWritesAllPositionsInFixedColumns) {
@@ -115,7 +112,7 @@ TEST_F(ShortNumbersTest, AFileEditedOnLinuxGoesBackExactlyAsEdited) {
     from_pc.clear();
     Start({"/c1"});
     memory = memory_after;
-    bool box = false;
+    Look box;
     WriteFrom("SHORTNO1.TXT");
     script->When("Writing short numbers", [&] { box = Shown("in the mobile telephone."); });
     ThenQuit();
@@ -227,7 +224,7 @@ TEST_F(ShortNumbersTest, AWriteThatFailsSaysSoAfterItsBoxAndKeepsWhatWentIn) {
     faults.no_ack_frame = 3;
     Put("EDITED.TXT", "1 A 11\n2 B 22\n3 C 33\n4 D 44\n");
     Start({"/c1"});
-    bool box_gone = false;
+    Look box_gone;
     WriteFrom("EDITED.TXT");
     script->When("Transmit error.", [&] {
         box_gone = !Shown("in the mobile telephone.");

@@ -14,10 +14,9 @@ using platform::chars::kEsc;
 
 TEST_F(E2eTest, WithAPortSwitchTheEditorsFirstPageComesFirst) {
     Start({"/c1"});
-    bool prompt_seen = false;
+    Look prompt_seen;
     script->When("CUSTOMER DATA", [&] {
-        prompt_seen = script->ScreenText().find("ENTER FILE NAME") != std::string::npos ||
-                      script->ScreenText().find("SELECT COM PORT") != std::string::npos;
+        prompt_seen = WithScreen(Shown("ENTER FILE NAME") || Shown("SELECT COM PORT"));
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);

@@ -52,11 +52,10 @@ TEST_F(WaitsTest, TheDisplayIsAppliedInEveryWait) {
 
 TEST_F(WaitsTest, TestOnlyEntriesDoNothingWithoutTestMode) {
     Start({"/c1"});
-    bool editor_again = false;
+    Look editor_again;
     script->When("CUSTOMER DATA", [&] { AltKey('W'); });  // program the radio parameters
     script->After(300, [&] {
-        editor_again = script->ScreenText().find("CUSTOMER DATA") != std::string::npos &&
-                       script->ScreenText().find("ATTENTION") == std::string::npos;
+        editor_again = WithScreen(Shown("CUSTOMER DATA") && !Shown("ATTENTION"));
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);
