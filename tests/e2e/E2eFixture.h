@@ -16,11 +16,21 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"
 #include "sim/SimLine.h"
 
 namespace etacs::e2e {
+
+// The keys the scripts type, by the platform's names.
+namespace scan = platform::scan;
+using platform::chars::kBackspace;
+using platform::chars::kCtrlX;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
+using platform::chars::kTab;
 
 class ScreenScript final : public platform::EventSource {
 public:

@@ -9,15 +9,10 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "platform/Chars.h"
-#include "platform/Keyboard.h"
 #include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 namespace {
-
-namespace scan = platform::scan;
-using platform::chars::kEnter;
 
 enum class Op { Read, Program, ShortNumberSave, ShortNumberWrite };
 

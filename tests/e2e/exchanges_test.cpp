@@ -7,15 +7,10 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "platform/Chars.h"
-#include "platform/Keyboard.h"
 #include "sim/Memory.h"
 
 namespace etacs::e2e {
 namespace {
-
-namespace scan = platform::scan;
-using platform::chars::kEsc;
 
 class ExchangesTest : public E2eTest {
 protected:

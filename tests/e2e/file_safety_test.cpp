@@ -17,16 +17,12 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "platform/Chars.h"
 #include "platform/ReplacingFile.h"
 
 namespace etacs::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-using platform::chars::kCtrlX;
-using platform::chars::kEnter;
 
 class FileSafetyTest : public E2eTest {
 protected:

@@ -10,14 +10,10 @@
 #include "FailingFiles.h"
 #include "app/ServiceApp.h"
 #include "defs/DataLayout.h"
-#include "platform/Chars.h"
 
 namespace etacs::e2e {
 namespace {
 
-using platform::chars::kCtrlX;
-using platform::chars::kEnter;
-using platform::chars::kEsc;
 const std::string kCountryOneA = "Country 1 on (A)  ";
 
 class FilesTest : public E2eTest {

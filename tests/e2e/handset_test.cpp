@@ -3,12 +3,9 @@
 // and the window gone with Esc.
 
 #include "E2eFixture.h"
-#include "platform/Chars.h"
 
 namespace etacs::e2e {
 namespace {
-
-using platform::chars::kEsc;
 
 // Interior row of the handset window (frame (37,4)-(56,24)), columns 5-14:
 // the display's ten characters.

@@ -5,14 +5,10 @@
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
 #include "defs/EditorList.h"
-#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
-
-namespace scan = platform::scan;
-using platform::chars::kTab;
 
 // Page 1's third field ("Country 2 on (A)") with a click key that is a key
 // with a use of its own. Pressed on another field, it moves the cursor to

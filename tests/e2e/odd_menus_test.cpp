@@ -9,15 +9,9 @@
 
 #include "E2eFixture.h"
 #include "defs/MenuList.h"
-#include "platform/Chars.h"
-#include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
-
-namespace scan = platform::scan;
-using platform::chars::kEnter;
-using platform::chars::kEsc;
 
 class OddMenuTest : public E2eTest {
 protected:

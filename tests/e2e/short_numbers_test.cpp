@@ -11,13 +11,10 @@
 #include "E2eFixture.h"
 #include "FailingFiles.h"
 #include "app/ServiceApp.h"
-#include "platform/Chars.h"
 #include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 namespace {
-
-using platform::chars::kEnter;
 
 class ShortNumbersTest : public E2eTest {
 protected:

@@ -13,15 +13,12 @@
 #include "ShownText.h"
 #include "app/ServiceApp.h"
 #include "defs/FieldKind.h"
-#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 #include "sim/Memory.h"
 
 namespace etacs::e2e {
 namespace {
 
-namespace scan = platform::scan;
-using platform::chars::kEsc;
 constexpr int kRadioPage = 6;
 
 // F5 to F10 choose the pages 1 to 6.

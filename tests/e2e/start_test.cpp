@@ -2,15 +2,9 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "platform/Chars.h"
-#include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
-
-namespace scan = platform::scan;
-using platform::chars::kEnter;
-using platform::chars::kEsc;
 
 TEST_F(E2eTest, WithAPortSwitchTheEditorsFirstPageComesFirst) {
     Start({"/c1"});

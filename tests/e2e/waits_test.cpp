@@ -4,15 +4,10 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "platform/Chars.h"
-#include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
 
-namespace scan = platform::scan;
-using platform::chars::kEnter;
-using platform::chars::kEsc;
 // Longer than the idle telephone's period between two display changes.
 constexpr std::int64_t kQuietMs = 7000;
 

@@ -19,6 +19,7 @@
 #include "editor/Binding.h"
 #include "editor/FieldEditor.h"
 #include "platform/Chars.h"
+#include "platform/Keyboard.h"
 #include "platform/Pc.h"
 #include "serial/UartDriver.h"
 #include "ui/Display.h"
@@ -26,6 +27,8 @@
 
 namespace etacs::editor::testing {
 
+// The keys the tests type, by the platform's names.
+namespace scan = platform::scan;
 using platform::chars::kBackspace;
 using platform::chars::kEnter;
 using platform::chars::kEsc;

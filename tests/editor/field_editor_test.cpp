@@ -3,12 +3,9 @@
 #include "EditorFixture.h"
 #include "editor/FieldEditor.h"
 #include "platform/DosFile.h"
-#include "platform/Keyboard.h"
 
 namespace etacs::editor::testing {
 namespace {
-
-namespace scan = platform::scan;
 
 class FieldEditorTest : public EditorFixture {};
 

@@ -2,16 +2,10 @@
 
 #include "MenuFixture.h"
 #include "menu/MenuBar.h"
-#include "platform/Chars.h"
 #include "platform/DosFile.h"
-#include "platform/Keyboard.h"
 
 namespace etacs::menu::testing {
 namespace {
-
-namespace scan = platform::scan;
-using platform::chars::kEnter;
-using platform::chars::kEsc;
 
 class MenuBarTest : public MenuFixture {};
 

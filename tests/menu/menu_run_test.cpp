@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "platform/Chars.h"
-#include "platform/Keyboard.h"
 
 namespace etacs::menu::testing {
 namespace {
 
 constexpr std::int64_t kMs = 1000;
-namespace scan = platform::scan;
-using platform::chars::kEnter;
-using platform::chars::kEsc;
 
 class MenuRunTest : public MenuFixture {
 protected:
