@@ -3,10 +3,9 @@
 // the fuzzer's bytes as the telephone's, and the checks the link's targets
 // share. Aborts on a broken invariant so the fuzzer reports it.
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
+#include "Invariant.h"
 #include "ScriptedLine.h"
 #include "link/PhoneProtocol.h"
 #include "platform/Pc.h"
@@ -38,11 +37,6 @@ public:
     link::PhoneProtocol& Phone() { return *phone_; }
     platform::Pc& Machine() { return pc_; }
 
-    [[noreturn]] static void Fail(const char* what) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-
     support::ScriptedLine line;
 
 private:
@@ -72,15 +66,15 @@ inline void CheckDisplayImage(const link::HandsetDisplay& d) {
             return false;
         }
     };
-    if (d.NumberLine.size() > 32) FuzzLink::Fail("number line longer than 32");
-    if (d.TextLine.size() != 23) FuzzLink::Fail("text line not 23 long");
+    if (d.NumberLine.size() > 32) Fail("number line longer than 32");
+    if (d.TextLine.size() != 23) Fail("text line not 23 long");
     if (d.PendingPrefix != 0 && (d.PendingPrefix < 0x60 || d.PendingPrefix > 0x9F))
-        FuzzLink::Fail("pending prefix outside 0x60-0x9F");
+        Fail("pending prefix outside 0x60-0x9F");
     for (std::uint16_t c : d.PlainLamps)
-        if (!colour(c)) FuzzLink::Fail("plain lamp colour");
+        if (!colour(c)) Fail("plain lamp colour");
     for (std::uint16_t c : d.ColourLamps)
-        if (!colour(c)) FuzzLink::Fail("colour lamp colour");
-    if ((d.NumberLineBlink | d.TextLineBlink) & ~0x80) FuzzLink::Fail("blink word");
+        if (!colour(c)) Fail("colour lamp colour");
+    if ((d.NumberLineBlink | d.TextLineBlink) & ~0x80) Fail("blink word");
 }
 
 }  // namespace etacs::fuzz

@@ -6,20 +6,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "Invariant.h"
 #include "platform/Pc.h"
 #include "ui/Display.h"
 #include "ui/Input.h"
 
 namespace etacs::fuzz {
-
-[[noreturn]] inline void Fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 // The input where a loader can open it by name: a file in memory, made once
 // and rewritten for every input. A file on disk made the disk the slowest

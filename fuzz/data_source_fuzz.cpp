@@ -8,8 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <span>
@@ -17,6 +15,8 @@
 #include <string_view>
 
 #include "DataKind.h"
+#include "Invariant.h"
+#include "Recompiles.h"
 #include "RecordSources.h"
 #include "defs/DataLayout.h"
 
@@ -56,10 +56,7 @@ area = "customer"
   row = 4
 )";
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using etacs::fuzz::Fail;
 
 const EditorFields& Fields() {
     static const EditorFields fields = [] {
@@ -89,11 +86,7 @@ void CheckFile(std::span<const std::uint8_t> file) {
         if (IsWholeDataFile(file)) Fail("a whole data file did not decompile");
         return;
     }
-    const Translation again = kDataKind.compile(source.output, CompileOptions{false, &Fields()});
-    if (HasErrors(again.found) ||
-        std::string_view(again.output) !=
-            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
-        Fail("a decompiled file did not compile back to the same bytes");
+    etacs::fuzz::CheckRecompiles(kDataKind, source.output, CompileOptions{false, &Fields()}, file);
 }
 
 void CheckSource(const std::uint8_t* data, std::size_t size) {

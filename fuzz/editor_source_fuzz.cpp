@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
+#include "Invariant.h"
+#include "Recompiles.h"
 #include "RecordSources.h"
 #include "defs/EditorRecord.h"
 
@@ -18,10 +18,7 @@ namespace {
 
 using namespace etacs::defs;
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using etacs::fuzz::Fail;
 
 // The file decompiles, and its source compiles back to it. The decompiler
 // checks that itself (its source read back gives the file); the compile
@@ -31,11 +28,7 @@ void CheckFile(std::span<const std::uint8_t> file, bool compile_again) {
     const Translation back = kEditorKind.decompile(file, "FUZZ.EDT", {});
     if (HasErrors(back.found)) Fail("a file of whole records did not decompile");
     if (!compile_again) return;
-    const Translation again = kEditorKind.compile(back.output, CompileOptions{});
-    if (HasErrors(again.found) ||
-        std::string_view(again.output) !=
-            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
-        Fail("a decompiled file did not compile back to the same bytes");
+    etacs::fuzz::CheckRecompiles(kEditorKind, back.output, CompileOptions{}, file);
 }
 
 void CheckSource(const std::uint8_t* data, std::size_t size) {

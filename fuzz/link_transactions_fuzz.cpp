@@ -14,6 +14,7 @@
 
 namespace {
 
+using etacs::fuzz::Fail;
 using etacs::fuzz::FuzzLink;
 using etacs::link::PhoneProtocol;
 
@@ -26,9 +27,8 @@ constexpr std::uint8_t kTransactions = 6;
 void CheckSpeed(PhoneProtocol& phone, FuzzLink& link, std::uint32_t baud) {
     const std::size_t sent_before = link.line.sent.size();
     const bool known = std::find(kBauds.begin(), kBauds.begin() + 5, baud) != kBauds.begin() + 5;
-    if (phone.ChangeLinkSpeed(baud) && !known)
-        FuzzLink::Fail("changed to a speed it has no key for");
-    if (!known && link.line.sent.size() != sent_before) FuzzLink::Fail("sent for an unknown speed");
+    if (phone.ChangeLinkSpeed(baud) && !known) Fail("changed to a speed it has no key for");
+    if (!known && link.line.sent.size() != sent_before) Fail("sent for an unknown speed");
 }
 
 // Bits 0 the nibble mode, 1-2 the area, 3-7 the longest frame in steps of
@@ -41,9 +41,9 @@ void CheckWrite(PhoneProtocol& phone, std::vector<std::uint8_t>& area, std::uint
     phone.AreaCount = static_cast<std::uint16_t>(area.size());
     const std::uint16_t result = phone.WriteArea();
     if (result != 0 && result != 3 && result != 5 && result != 6)
-        FuzzLink::Fail("write result other than 0, 3, 5 or 6");
-    if (phone.AreaCount > area.size()) FuzzLink::Fail("more left to write than there was");
-    if (result == 0 && phone.AreaCount != 0) FuzzLink::Fail("a write done with bytes left");
+        Fail("write result other than 0, 3, 5 or 6");
+    if (phone.AreaCount > area.size()) Fail("more left to write than there was");
+    if (result == 0 && phone.AreaCount != 0) Fail("a write done with bytes left");
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Transaction::Type: {
         const std::uint8_t type = phone.QueryPhoneType();
         if (type != phone.PhoneType || type > etacs::link::kUnknownPhoneType)
-            FuzzLink::Fail("a telephone type the program does not know");
+            Fail("a telephone type the program does not know");
         break;
     }
     case Transaction::Speed:

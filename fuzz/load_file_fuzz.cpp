@@ -4,10 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "Invariant.h"
 #include "MemoryFile.h"
 #include "data/DataFiles.h"
 #include "defs/DataLayout.h"
@@ -16,10 +15,7 @@ namespace {
 
 using namespace etacs;
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using etacs::fuzz::Fail;
 
 // The image between two guard blocks: a write past it shows there (and the
 // sanitizer sees it too).

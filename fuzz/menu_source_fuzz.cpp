@@ -4,31 +4,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "Invariant.h"
+#include "Recompiles.h"
 #include "RecordSources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace etacs::defs;
+    using etacs::fuzz::Fail;
     const std::string_view source(reinterpret_cast<const char*>(data), size);
     // The first byte chooses a checked or an unchecked compile.
     const bool unchecked = size > 0 && (data[0] & 1) != 0;
     const Translation compiled = kMenuKind.compile(source, CompileOptions{unchecked});
     if (HasErrors(compiled.found)) {
-        if (!compiled.output.empty()) {
-            std::fputs("a failed compile gave output\n", stderr);
-            std::abort();
-        }
+        if (!compiled.output.empty()) Fail("a failed compile gave output");
         return 0;
     }
-    const auto* file = reinterpret_cast<const std::uint8_t*>(compiled.output.data());
-    const Translation back = kMenuKind.decompile({file, compiled.output.size()}, "FUZZ.MNU", {});
-    const Translation again = kMenuKind.compile(back.output, CompileOptions{});
-    if (HasErrors(back.found) || HasErrors(again.found) || again.output != compiled.output) {
-        std::fputs("decompile and compile did not give the same bytes\n", stderr);
-        std::abort();
-    }
+    const std::span file(reinterpret_cast<const std::uint8_t*>(compiled.output.data()),
+                         compiled.output.size());
+    const Translation back = kMenuKind.decompile(file, "FUZZ.MNU", {});
+    if (HasErrors(back.found)) Fail("a compiled file did not decompile");
+    etacs::fuzz::CheckRecompiles(kMenuKind, back.output, CompileOptions{}, file);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "FuzzLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using etacs::fuzz::Fail;
     using etacs::fuzz::FuzzLink;
     if (size < 3) return 0;
     // The first bytes choose the transfer; the rest is what the telephone says.
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     phone.AreaCapacity = capacity;
     phone.AreaNumber = 1;
     const std::uint16_t result = phone.ReadArea();
-    if (result != 0 && result != 4) FuzzLink::Fail("read result other than 0 or 4");
-    if (phone.AreaCount > capacity) FuzzLink::Fail("stored more than the buffer holds");
+    if (result != 0 && result != 4) Fail("read result other than 0 or 4");
+    if (phone.AreaCount > capacity) Fail("stored more than the buffer holds");
     return 0;
 }

@@ -7,11 +7,10 @@
 // record of the length its digit count says.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "Invariant.h"
 #include "MemoryFile.h"
 #include "data/ShortNumberFile.h"
 #include "data/ShortNumberRecord.h"
@@ -21,10 +20,7 @@ namespace {
 
 using namespace etacs;
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using etacs::fuzz::Fail;
 
 bool Digit(char c) {
     return c >= '0' && c <= '9';

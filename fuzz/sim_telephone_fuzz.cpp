@@ -8,9 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "Invariant.h"
 #include "platform/EventSource.h"
 #include "sim/ShortNumber.h"
 #include "sim/SimLine.h"
@@ -20,10 +19,7 @@ namespace {
 using etacs::platform::kNever;
 using etacs::sim::SimLine;
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using etacs::fuzz::Fail;
 
 constexpr std::array<std::uint32_t, 5> kBauds = {600, 1200, 2400, 4800, 9600};
 

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "Invariant.h"
 #include "platform/Console.h"
 #include "platform/TerminalInput.h"
 
@@ -20,10 +19,7 @@ using etacs::platform::kRows;
 using etacs::platform::Mouse;
 using etacs::platform::TerminalInput;
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using etacs::fuzz::Fail;
 
 void Drain(Keyboard& keys) {
     std::size_t held = 0;

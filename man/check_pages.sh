@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Checks the manual pages: each formats without a single groff warning, has
 # the sections every page here has, and names every option and switch its
-# program's --help prints (so a page cannot fall behind its program).
+# program's --help prints (so a page cannot fall behind its program). And
+# each program's --version, which the pages describe, is GNU's: the name
+# and VERSION, the copyright line of LICENSE, the licence.
 #
-# Usage: check_pages.sh MANDIR ETACS-SERVICE ETACS-DEFS ETACS-PHONESIM
+# Usage: check_pages.sh MANDIR VERSION LICENSE ETACS-SERVICE ETACS-DEFS ETACS-PHONESIM
 set -uo pipefail
 
-if [ $# -ne 4 ]; then
-    echo "usage: $0 MANDIR ETACS-SERVICE ETACS-DEFS ETACS-PHONESIM" >&2
+if [ $# -ne 6 ]; then
+    echo "usage: $0 MANDIR VERSION LICENSE ETACS-SERVICE ETACS-DEFS ETACS-PHONESIM" >&2
     exit 2
 fi
 mandir=$1
-declare -A program=([etacs-service]=$2 [etacs-defs]=$3 [etacs-phonesim]=$4)
+version=$2
+license=$3
+declare -A program=([etacs-service]=$4 [etacs-defs]=$5 [etacs-phonesim]=$6)
 
 if ! command -v groff >/dev/null; then
     echo "groff is missing (install groff-base)" >&2
@@ -26,16 +30,8 @@ fail() {
 
 sections=(NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES "SEE ALSO")
 
-# The options and switches a help text names: words that begin with - or --
-# standing after a blank, a comma, a bracket, a bar or a quote, and
-# DOS-style switches (/T, /com1) standing alone between blanks or commas,
-# which leaves paths such as /dev/ttyUSB0 out.
-help_options() {
-    printf '%s\n' "$1" |
-        grep -oE "(^|[][ ,(|\"'])--?[A-Za-z][A-Za-z0-9-]*" | sed -E 's/^[^-]//'
-    printf '%s\n' "$1" |
-        grep -oE "(^|[ ,(])/[A-Za-z][A-Za-z0-9]*([ ,)]|$)" | sed -E 's/^[^/]//; s/[ ,)]$//'
-}
+# shellcheck source=help_options.sh
+source "$(dirname "$0")/help_options.sh"
 
 # The page's text as the reader sees its words: comments dropped, font and
 # spacing escapes removed, \- as -.
@@ -44,7 +40,30 @@ page_words() {
         sed -E 's/\\f(\[[^]]*\]|\(..|.)//g; s/\\-/-/g; s/\\[&%:~ ]/ /g; s/\\\(dq/"/g'
 }
 
+# check_version NAME BINARY: its --version, line by line, on standard output
+# alone.
+check_version() {
+    local name=$1 bin=$2 out lines
+    if ! out=$("$bin" --version 2>/dev/null); then
+        fail "$bin --version: exit status not 0"
+        return
+    fi
+    mapfile -t lines <<<"$out"
+    local expected=("$name $version" "Copyright (C) $copyright")
+    local i
+    for i in 0 1; do
+        [ "${lines[$i]-}" = "${expected[$i]}" ] ||
+            fail "$name --version line $((i + 1)) is '${lines[$i]-}', expected '${expected[$i]}'"
+    done
+    [[ ${lines[2]-} == "License MIT: <https://opensource.org/licenses/MIT>"* ]] ||
+        fail "$name --version line 3 is '${lines[2]-}', not the licence"
+}
+
+copyright=$(sed -n 's/^Copyright (c) \([0-9].*\)$/\1/p' "$license" | head -n 1)
+[ -n "$copyright" ] || fail "$license has no line 'Copyright (c) YEAR HOLDER'"
+
 for name in etacs-service etacs-defs etacs-phonesim; do
+    check_version "$name" "${program[$name]}"
     page="$mandir/$name.1"
     if [ ! -r "$page" ]; then
         fail "$page: missing"

@@ -4,16 +4,21 @@
 # program idle in the editor, and what the program writes to its terminal.
 # A benchmark reports; it does not fail on a figure over its budget.
 #
-# Usage: scripts/bench.sh   (BUILD_DIR chooses the build folder; default build)
+# Usage: scripts/bench.sh   (BUILD_DIR chooses the build folder, default
+# build; JOBS or CMAKE_BUILD_PARALLEL_LEVEL the build's jobs, default one a
+# core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=jobs.sh
+source scripts/jobs.sh
+jobs=$(etacs_jobs)
 
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build}
 benches=(link_exchange_bench program_idle_bench terminal_bytes_bench)
 
 cmake -S . -B "$build" -DBUILD_TESTING=ON -DETACS_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${benches[@]}"
+cmake --build "$build" -j"$jobs" --target "${benches[@]}"
 
 # The benchmarks choose their own lines (etacs-phonesim's pty, the built-in
 # simulated telephone); these keep the machine's own ports out of reach

@@ -2,23 +2,32 @@
 # Builds the libFuzzer binaries with clang (build-fuzz/) and fuzzes the
 # targets.
 #
-#   bash scripts/fuzz.sh [SECONDS] [TARGET...]
+#   bash scripts/fuzz.sh [SECONDS] [--jobs N] [TARGET...]
 #       Each target (default: all) for SECONDS (default 5) from its seed
-#       corpus. What a target finds goes to build-fuzz/findings/<target>/;
-#       the exit status is 1 when any target found something.
+#       corpus, N targets at a time. What a target finds goes to
+#       build-fuzz/findings/<target>/; the exit status is 1 when any target
+#       found something.
+#
+#   bash scripts/fuzz.sh --build [TARGET...]
+#       Only builds the fuzzers.
 #
 #   bash scripts/fuzz.sh --campaign RUNS [--jobs N] [TARGET...]
-#       Each target for RUNS executions in all, shared by N processes
-#       (default: one a core) that grow one working corpus in
-#       build-fuzz/campaign/<target>/corpus. Then the corpus is merged into
+#       Each target for RUNS executions in all, shared by N processes that
+#       grow one working corpus in build-fuzz/campaign/<target>/corpus.
+#       Then the corpus is merged into
 #       the fewest inputs that keep its coverage, and those replace the
 #       files named by their SHA-1 in fuzz/corpus/<target>/; the hand-named
 #       seeds stay as they are. Findings go to
 #       build-fuzz/campaign/<target>/findings/, each with a full report.
 #       Ends with a table: executions, time, executions a second, corpus
 #       before and after, findings.
+#
+#   N, and the jobs of the build, are JOBS or CMAKE_BUILD_PARALLEL_LEVEL
+#   where that is set, else one a core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=jobs.sh
+source scripts/jobs.sh
 
 # The targets, each with the longest input it is given: enough for every
 # structure it parses (a whole data file, a page of records, a shipped
@@ -35,16 +44,21 @@ declare -A max_len=(
 timeout_s=25
 
 usage() {
-    sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
 campaign_runs=""
+build_only=false
 seconds=5
-jobs=$(nproc)
+jobs=$(etacs_jobs) || exit 2
 selected=()
 while (($# > 0)); do
     case $1 in
+    --build)
+        build_only=true
+        shift
+        ;;
     --campaign)
         (($# >= 2)) || usage
         campaign_runs=$2
@@ -87,7 +101,7 @@ build() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
         -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$list" \
         -DCMAKE_CXX_COMPILER=clang++ -DETACS_FUZZ=ON -DETACS_BUILD_BENCH=OFF >/dev/null
-    cmake --build build-fuzz -j"$(nproc)" --target "${selected[@]/%/_fuzz}"
+    cmake --build build-fuzz -j"$jobs" --target "${selected[@]/%/_fuzz}"
 }
 
 # run_fuzzer TARGET ARGS...: the target's fuzzer with the options every run
@@ -101,31 +115,43 @@ run_fuzzer() {
 
 is_hash_name() { [[ $(basename "$1") =~ ^[0-9a-f]{40}$ ]]; }
 
-# Every target at once, each on a core of its own where there are enough:
-# a few seconds in all, not a few seconds a target.
+# The targets side by side, jobs of them at a time: a few seconds in all
+# where there are enough cores, not a few seconds a target.
 short_mode() {
-    local failed=() pids=() t
-    for t in "${selected[@]}"; do
+    local failed=() t pid status
+    local -A running=()
+    echo "fuzzing ${selected[*]} for ${seconds}s, $jobs at a time"
+    for t in "${selected[@]}" ""; do
+        # After the last target (""), whatever still runs.
+        while ((${#running[@]} > 0)) && [[ -z $t || ${#running[@]} -ge $jobs ]]; do
+            status=0
+            wait -n -p pid || status=$?
+            short_report "${running[$pid]}" "$status" || failed+=("${running[$pid]}")
+            unset "running[$pid]"
+        done
+        [[ -n $t ]] || break
         local work=build-fuzz/findings/$t
         mkdir -p "$work/corpus"
         cp -n fuzz/corpus/"$t"/* "$work/corpus/" 2>/dev/null || true
         run_fuzzer "$t" -max_total_time="$seconds" -print_final_stats=0 \
             -artifact_prefix="$work/" "$work/corpus" >"$work/run.log" 2>&1 &
-        pids+=($!)
-    done
-    echo "fuzzing ${selected[*]} for ${seconds}s, side by side"
-    local i
-    for i in "${!selected[@]}"; do
-        t=${selected[$i]}
-        if wait "${pids[$i]}"; then
-            echo "$t: $(grep -E '^Done [0-9]+ runs' build-fuzz/findings/"$t"/run.log | tail -n 1)"
-        else
-            failed+=("$t")
-            tail -n 30 build-fuzz/findings/"$t"/run.log >&2
-        fi
+        running[$!]=$t
     done
     if ((${#failed[@]} > 0)); then
         echo "fuzz.sh: findings in ${failed[*]} (build-fuzz/findings/)" >&2
+        return 1
+    fi
+}
+
+# short_report TARGET STATUS: the target's line, and the end of its log when
+# it found something; fails then.
+short_report() {
+    local log=build-fuzz/findings/$1/run.log
+    if (($2 == 0)); then
+        echo "$1: $(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)"
+    else
+        echo "$1: found something (status $2), the end of $log:" >&2
+        tail -n 30 "$log" >&2
         return 1
     fi
 }
@@ -224,7 +250,9 @@ campaign_mode() {
 }
 
 build
-if [[ -n $campaign_runs ]]; then
+if [[ $build_only == true ]]; then
+    exit 0
+elif [[ -n $campaign_runs ]]; then
     campaign_mode
 else
     short_mode

@@ -4,12 +4,17 @@
 # technician keeps one folder per job: the configuration the build ships is
 # copied there when the folder has none, and files saved from the program
 # stay there. Switches given here are passed on (for example /T or /M).
+# JOBS=N (or CMAKE_BUILD_PARALLEL_LEVEL=N) builds with N jobs; the default
+# is one a core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=jobs.sh
+source scripts/jobs.sh
+jobs=$(etacs_jobs)
 
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target etacs-service etacs-defs etacs-phonesim etacs_definitions
+cmake --build build -j"$jobs" --target etacs-service etacs-defs etacs-phonesim etacs_definitions
 work=build/work
 mkdir -p "$work"
 # The program finds its configuration whatever the case of its name.

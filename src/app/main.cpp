@@ -101,7 +101,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("etacs-service %s\n", ETACS_VERSION);
+        std::fputs(ETACS_VERSION_TEXT("etacs-service"), stdout);
         return 0;
     }
     if (options.list_ports) {

@@ -11,6 +11,8 @@ namespace etacs::platform {
 namespace scan {
 inline constexpr std::uint8_t ShiftTab = 15;
 inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                              F9 = 67, F10 = 68;
 inline constexpr std::uint8_t Home = 71;
 inline constexpr std::uint8_t Up = 72;
 inline constexpr std::uint8_t PgUp = 73;

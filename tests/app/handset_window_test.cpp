@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "SimAppFixture.h"
+#include "platform/Chars.h"
 #include "sim/Codes.h"
 
 namespace etacs::app {
 namespace {
 
+using platform::chars::kEsc;
 using testing::kMs;
-constexpr std::uint8_t kEsc = 27;
 namespace key = sim::key;
 constexpr std::uint8_t kRelease = key::kRelease;
 constexpr std::uint8_t kDigit5 = key::kDigit1 + 4;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BaseSources.h"
 #include "CliFixture.h"
 #include "DefsTestSupport.h"
 
@@ -17,42 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 using DefsCli = test::CliFixture;
 
-constexpr const char* kInfoMenu = R"([[menu]]
-title = "Info"
-column = 3
-hot_letter = "I"
-shortcut = "Alt+I"
-  [[menu.item]]
-  number = 1
-  text = "About"
-  hot_letter = "A"
-  shortcut = "F1"
-)";
+using test::kInfoMenu;
 // Without its exit entry no menu file compiles.
-constexpr const char* kTelephoneMenu = R"([[menu]]
-title = "Telephone"
-column = 10
-hot_letter = "T"
-shortcut = "Alt+T"
-  [[menu.item]]
-  number = 10
-  text = "Quit program"
-  hot_letter = "Q"
-  shortcut = "Alt+X"
-)";
+const std::string kTelephoneMenu =
+    std::string(test::kTelephoneTitle) + std::string(test::kQuitItem);
 const std::string kSource = std::string(kInfoMenu) + kTelephoneMenu;
-
-constexpr const char* kEditorSource = R"([[page]]
-number = 1
-area = "customer"
-  [[page.field]]
-  label = "Lock code"
-  kind = "Decimal"
-  address = 0x2E52
-  length = 4
-  column = 2
-  row = 1
-)";
 
 TEST_F(DefsCli, CompileWritesTheFileOrStandardOutput) {
     Write("menu.toml", kSource);
@@ -143,9 +113,7 @@ TEST_F(DefsCli, OnlyRegularFilesOfTheirKindsSizeAreRead) {
 }
 
 TEST_F(DefsCli, EditorFilesAreToldByExtensionOrContent) {
-    Write("editor.toml", std::string(kEditorSource) +
-                             "  [[page.field]]\n  label = \"Key beep\"\n  kind = \"NoYes\"\n"
-                             "  address = 0x2E5E\n  column = 2\n  row = 2\n");
+    Write("editor.toml", std::string(test::kCustomerPage) + std::string(test::kKeyBeepField));
     ASSERT_EQ(Run({"compile", Path("editor.toml")}), 0) << err_.str();
     const std::string editor = out_.str();
     ASSERT_EQ(editor.size(), 2 * 76u);

@@ -6,32 +6,14 @@
 
 #include <algorithm>
 
+#include "BaseSources.h"
 #include "DefsTestSupport.h"
 
 namespace etacs::defs {
 namespace {
 
-constexpr const char* kBase = R"([[page]]
-number = 1
-title = "Customer data"
-area = "customer"
-
-  [[page.field]]
-  label = "Lock code"
-  kind = "Decimal"
-  address = 0x2E52
-  length = 4
-  column = 2
-  row = 1
-
-  [[page.field]]
-  label = "Key beep"
-  kind = "NoYes"
-  address = 0x2E5E
-  column = 2
-  row = 2
-
-[[page]]
+const std::string kBase = std::string(test::kCustomerPage) + std::string(test::kKeyBeepField) +
+                          R"([[page]]
 number = 2
 area = "country 1"
 
@@ -43,13 +25,8 @@ area = "country 1"
   row = 1
 )";
 
-// kBase with its first `from` replaced by `to`.
 std::string Edited(const std::string& from, const std::string& to) {
-    std::string source = kBase;
-    const std::size_t at = source.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) source.replace(at, from.size(), to);
-    return source;
+    return test::Edited(kBase, from, to);
 }
 
 // True when one line of messages names where and says what.
@@ -70,13 +47,7 @@ TEST(DefsEditorRules, TheBaseIsValid) {
     EXPECT_EQ(test::EditorMessages(test::CompileEditorText(kBase), Severity::Error), "");
 }
 
-struct Broken {
-    const char* from;
-    const char* to;
-    const char* where;  // the field or page the message names
-    const char* what;
-    bool rule;  // a rule an unchecked compile skips, rather than a value that cannot be stored
-};
+using test::Broken;
 
 constexpr const char* kBeep = "editor.toml:14: page 1 field 2 (\"Key beep\")";
 constexpr const char* kBeepRow = "  row = 2\n";

@@ -5,30 +5,15 @@
 
 #include <algorithm>
 
+#include "BaseSources.h"
 #include "DefsTestSupport.h"
 
 namespace etacs::defs {
 namespace {
 
-constexpr const char* kBase = R"([[menu]]
-title = "Info"
-column = 3
-hot_letter = "I"
-shortcut = "Alt+I"
-
-  [[menu.item]]
-  number = 1
-  text = "About"
-  hot_letter = "A"
-  shortcut = "F1"
-
-[[menu]]
-title = "Telephone"
-column = 10
-hot_letter = "T"
-shortcut = "Alt+T"
-
-  [[menu.item]]
+// Menu 2 reads the telephone and saves a file before its exit entry.
+const std::string kBase = std::string(test::kInfoMenu) + std::string(test::kTelephoneTitle) +
+                          R"(  [[menu.item]]
   number = 1
   text = "Read telephone"
   hot_letter = "R"
@@ -40,33 +25,17 @@ shortcut = "Alt+T"
   hot_letter = "S"
   shortcut = "F3"
 
-  [[menu.item]]
-  number = 10
-  text = "Quit program"
-  hot_letter = "Q"
-  shortcut = "Alt+X"
-)";
+)" + std::string(test::kQuitItem);
 
-// kBase with its first `from` replaced by `to`.
 std::string Edited(const std::string& from, const std::string& to) {
-    std::string source = kBase;
-    const std::size_t at = source.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) source.replace(at, from.size(), to);
-    return source;
+    return test::Edited(kBase, from, to);
 }
 
 TEST(DefsRules, TheBaseIsValid) {
     EXPECT_EQ(test::Messages(test::Compile(kBase), Severity::Error), "");
 }
 
-struct Broken {
-    const char* from;
-    const char* to;
-    const char* where;  // the entry the message names
-    const char* what;
-    bool rule;  // a rule an unchecked compile skips, rather than a value that cannot be stored
-};
+using test::Broken;
 
 const Broken kBroken[] = {
     {"column = 10", "column = 10\nnumber = 3", "menu 2 (\"Telephone\")", "has menu number 3", true},

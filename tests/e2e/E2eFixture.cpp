@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ShownText.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::e2e {
@@ -57,7 +58,8 @@ bool ScreenScript::Service(std::int64_t now_us) {
         // A program that goes on after the last step waits for something
         // the test did not expect.
         if (step_since_us_ >= 0 && now_us - step_since_us_ > kAfterLastStepUs) {
-            failure_ = "the program did not end after the last step; the screen:\n" + ScreenText();
+            failure_ = "the program did not end after the last step; the screen:\n" +
+                       support::ShownScreen(pc_.Screen());
             bailing_ = true;
         }
         return false;
@@ -76,7 +78,7 @@ bool ScreenScript::Service(std::int64_t now_us) {
     const std::string screen = ScreenText();
     if (seen_at_us_ < 0 && screen.find(step.text) != std::string::npos) seen_at_us_ = now_us;
     if (now_us - step_since_us_ > step.timeout_ms * 1000) {
-        failure_ = "waited for \"" + step.text + "\"; the screen:\n" + screen;
+        failure_ = "waited for \"" + step.text + "\"; the screen:\n" + support::Readable(screen);
         bailing_ = true;
     }
     return false;
@@ -156,6 +158,19 @@ void E2eTest::Press(int column, int row) {
 }
 void E2eTest::Release() {
     pc->Pointer().ReleaseAll();
+}
+
+::testing::AssertionResult E2eTest::Shown(const std::string& text) {
+    const bool shown = script->PartRows().find(text) != std::string::npos;
+    return (shown ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+           << "looking for \"" << text << "\", the screen:\n"
+           << support::ShownScreen(pc->Screen());
+}
+
+::testing::AssertionResult E2eTest::WithScreen(bool condition) {
+    return (condition ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+           << "the screen:\n"
+           << support::ShownScreen(pc->Screen());
 }
 
 std::vector<std::uint8_t> E2eTest::ShippedFile(const char* name) {

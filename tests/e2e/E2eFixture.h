@@ -16,11 +16,21 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"
 #include "sim/SimLine.h"
 
 namespace etacs::e2e {
+
+// The keys the scripts type, by the platform's names.
+namespace scan = platform::scan;
+using platform::chars::kBackspace;
+using platform::chars::kCtrlX;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
+using platform::chars::kTab;
 
 class ScreenScript final : public platform::EventSource {
 public:
@@ -70,6 +80,16 @@ private:
     std::string failure_;
 };
 
+// A check of the screen that a step makes and the test judges after the
+// run, with the screen of its moment for the message when it fails. It
+// fails until a step makes it.
+class Look : public ::testing::AssertionResult {
+public:
+    Look() : AssertionResult(::testing::AssertionFailure() << "no step looked at the screen") {}
+    // Not explicit: a step assigns what Shown gives.
+    Look(const ::testing::AssertionResult& result) : AssertionResult(result) {}
+};
+
 class E2eTest : public ::testing::Test {
 protected:
     E2eTest();
@@ -86,6 +106,12 @@ protected:
     // A mouse button held at a screen cell (1-based) until Release.
     void Press(int column, int row);
     void Release();
+    // Whether the boxes and windows show text now (rows 1-24, not the
+    // status line below them), with the screen in the message; its
+    // negation (!Shown) keeps the screen too. For a Look.
+    ::testing::AssertionResult Shown(const std::string& text);
+    // Any condition on what the screen shows now, with the screen.
+    ::testing::AssertionResult WithScreen(bool condition);
     // The step that lets the changes go when the exit entry asks.
     void ThenDiscardChanges() {
         script->When("Data not saved!", [this] { Keys("y"); });

@@ -14,9 +14,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kF2 = 60, kF3 = 61;
-
 enum class Op { Read, Program, ShortNumberSave, ShortNumberWrite };
 
 class CableTest : public E2eTest {
@@ -30,9 +27,6 @@ protected:
     }
     static constexpr int kShortNumbers = 60;
     app::ServiceApp& App() { return *program->App(); }
-    bool Shown(const std::string& text) {
-        return script->ScreenText().find(text) != std::string::npos;
-    }
     std::string Text(const std::string& name) {
         std::ifstream in(Work() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -47,10 +41,10 @@ protected:
             before = App().Image;
             switch (op) {
             case Op::Read:
-                Key(0, kF2);
+                Key(0, scan::F2);
                 break;
             case Op::Program:
-                Key(0, kF3);
+                Key(0, scan::F3);
                 break;
             case Op::ShortNumberSave:
                 AltKey('R');
@@ -98,7 +92,7 @@ TEST_F(CableTest, PulledOutInTheMiddleOfEachOperationItEndsWithItsOwnError) {
         Start({"/c1"});
         Put("SHORTNO1.TXT", kept);
         defs::DataImage before, after;
-        bool reported = false;
+        Look reported;
         Begin(op.op, before);
         script->When(op.under_way, [&] { com1->Unplug(); });
         script->When(op.error, [&] {
@@ -123,8 +117,8 @@ TEST_F(CableTest, PulledOutInTheMiddleOfEachOperationItEndsWithItsOwnError) {
 
 TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
     Start({"/c1"});
-    bool read_again = false;
-    script->When("CUSTOMER DATA", [&] { Key(0, kF2); });
+    Look read_again;
+    script->When("CUSTOMER DATA", [&] { Key(0, scan::F2); });
     script->When("Reading Country Data", [&] { com1->Unplug(); });
     script->When("Receive error.", [&] {
         com1->PlugIn();
@@ -132,7 +126,7 @@ TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
     });
     // The technician takes a moment before trying again.
     script->When("CUSTOMER DATA", [] {});
-    script->After(1500, [&] { Key(0, kF2); });
+    script->After(1500, [&] { Key(0, scan::F2); });
     script->When("from the mobile telephone.", [] {});
     script->When("CUSTOMER DATA", [&] {
         read_again = !Shown(" ERROR ");
@@ -147,7 +141,7 @@ TEST_F(CableTest, PluggedInAgainThePortWorksAsBefore) {
 // none, and why; plugged back in, choosing it again opens it.
 TEST_F(CableTest, ThePortChosenAgainWhileTheDeviceIsGoneSaysWhy) {
     Start({"/c1"});
-    bool reason = false, reopened = false;
+    Look reason, reopened;
     script->When("CUSTOMER DATA", [&] {
         com1->Unplug();
         AltKey('O');
@@ -163,7 +157,7 @@ TEST_F(CableTest, ThePortChosenAgainWhileTheDeviceIsGoneSaysWhy) {
     script->When("CUSTOMER DATA", [] {});
     script->After(1500, [&] { AltKey('O'); });
     script->When("SELECT COM PORT", [&] { Keys("1"); });
-    script->When("CUSTOMER DATA", [&] { Key(0, kF2); });
+    script->When("CUSTOMER DATA", [&] { Key(0, scan::F2); });
     script->When("from the mobile telephone.", [] {});
     script->When("CUSTOMER DATA", [&] {
         reopened = !Shown(" ERROR ");

@@ -12,16 +12,9 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
-
 class ExchangesTest : public E2eTest {
 protected:
     app::ServiceApp& App() { return *program->App(); }
-    // In the boxes, not in the status line below them.
-    bool Shown(const std::string& text) {
-        return script->PartRows().find(text) != std::string::npos;
-    }
     // Both ends of the cable back at the resting speed.
     bool AtRest() { return com1 && com1->PcBaud() == 600 && com1->Phone().Baud() == 600; }
     // The closing pause of test mode, 45 ticks: the result shows before it,
@@ -37,8 +30,8 @@ protected:
         });
     }
 
-    void Read() { Key(0, kF2); }
-    void Compare() { Key(0, kF4); }
+    void Read() { Key(0, scan::F2); }
+    void Compare() { Key(0, scan::F4); }
     // The step that answers the confirmation; the step before chose F3.
     void Confirmed() {
         script->When("Program mobile telephone!", [this] { Keys("y"); });
@@ -57,7 +50,7 @@ TEST_F(ExchangesTest, AReadMakesTheImageTheTelephonesAndACompareThenMatches) {
     defs::DataImage read;
     bool shown_before_the_pause = false;
     bool rest_after_read = false;
-    bool customer = false, country = false;
+    Look customer, country;
     script->When("CUSTOMER DATA", [&] { Read(); });
     script->When("Reading ", [] {});
     script->When("CUSTOMER DATA", [&] {
@@ -145,12 +138,12 @@ TEST_F(ExchangesTest, TheResultShowsAtOnceAndWhatComesNextWaitsForTheClosingPaus
 
 TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
     Start({"/c1"});
-    bool failed = false, country = false;
+    Look failed, country;
     script->When("CUSTOMER DATA", [&] { Read(); });
     script->When("Reading ", [] {});
     // The first field: record 1's second mark, read as N; Y changes it.
     script->When("CUSTOMER DATA", [&] {
-        Key(0, 77);  // Right: to the next field
+        Key(0, scan::Right);  // the next field
         Keys("y");
     });
     script->After(200, [&] { Compare(); });
@@ -169,10 +162,10 @@ TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
 TEST_F(ExchangesTest, ProgrammingMakesTheTelephoneTheImageSendingOnlyTheRecordsInUse) {
     Start({"/c1"});
     defs::DataImage image;
-    bool box = false;
+    Look box;
     script->When("CUSTOMER DATA", [&] {
         image = App().Image;  // the shipped configuration: records 1 and 2 in use
-        Key(0, kF3);
+        Key(0, scan::F3);
     });
     Confirmed();
     script->When("Writing Country Data 2", [&] { box = Shown("to the mobile telephone."); });
@@ -193,7 +186,7 @@ TEST_F(ExchangesTest, NoEscOrTheExitShortcutToTheConfirmationSendNothing) {
     Start({"/c1"});
     int asked = 0;
     auto refuse = [&](std::function<void()> answer) {
-        script->When("CUSTOMER DATA", [&] { Key(0, kF3); });
+        script->When("CUSTOMER DATA", [&] { Key(0, scan::F3); });
         script->When("Program mobile telephone!", [&, answer] {
             ++asked;
             answer();
@@ -248,7 +241,7 @@ TEST_F(ExchangesTest, AReadIsAllOrNothing) {
         c.set(faults);
         Start({"/c1"});
         defs::DataImage before, after;
-        bool reported = false;
+        Look reported;
         script->When("CUSTOMER DATA", [&] {
             before = App().Image;
             Read();
@@ -279,7 +272,7 @@ TEST_F(ExchangesTest, TestInputLeftFromTheLastExchangeIsNoAnswer) {
     for (const auto& c : cases) {
         faults = {};
         Start({"/c1"});
-        bool first_read = false;
+        Look first_read;
         bool stale = false;
         script->When("CUSTOMER DATA", [&] { Read(); });
         script->When("Reading ", [] {});
@@ -312,7 +305,7 @@ TEST_F(ExchangesTest, WithoutAPortEveryExchangeSaysNoResponse) {
 TEST_F(ExchangesTest, OneRecordSentWhileTheImageHasTwoInUseFailsTheCountryCompare) {
     faults.country_records = {0};
     Start({"/c1"});
-    bool failed = false;
+    Look failed;
     script->When("CUSTOMER DATA", [&] {
         App().Image.CountryData[0] = memory.country[0];
         Compare();
@@ -351,7 +344,7 @@ TEST_F(ExchangesTest, RadioParametersAreReadAndProgrammedInTestModeOnly) {
 TEST_F(ExchangesTest, TheEsnIsShownInDecimalAndHexadecimal) {
     memory.esn = {0x8A, 0x12, 0x3B, 0xC4};
     Start({"/c1"});
-    bool dec = false, hex = false, title = false;
+    Look dec, hex, title;
     script->When("CUSTOMER DATA", [&] { AltKey('N'); });
     script->When("Press Any Key", [&] {
         title = Shown("The ESN in the telephone is");
@@ -482,7 +475,8 @@ TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
             from_pc.clear();
             Start({"/c1"});
             defs::DataImage before, after;
-            bool reported = false, rest = false, results = false;
+            Look reported, results;
+            bool rest = false;
             script->When("CUSTOMER DATA", [&, op] {
                 before = App().Image;
                 switch (op) {
@@ -490,7 +484,7 @@ TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
                     Read();
                     break;
                 case Op::Program:
-                    Key(0, kF3);
+                    Key(0, scan::F3);
                     break;
                 case Op::Compare:
                     Compare();
@@ -503,7 +497,7 @@ TEST_F(ExchangesTest, EveryFaultOfTheTelephoneEndsEachExchangeItHitsCleanly) {
             if (op == Op::Program) script->When("Program mobile telephone!", [&] { Keys("y"); });
             script->When(c.message, [&] {
                 reported = Shown(" ERROR ");
-                results = Shown(" match") || Shown(" failed") || Shown("Dec. :");
+                results = WithScreen(Shown(" match") || Shown(" failed") || Shown("Dec. :"));
                 Keys(" ");
             });
             script->When("CUSTOMER DATA", [&] { after = App().Image; });

@@ -24,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kCtrlX = 24;
-
 class FileSafetyTest : public E2eTest {
 protected:
     // The run works in Work()/JOB, so that what lies outside its folder is
@@ -80,14 +78,14 @@ protected:
         });
         script->When(" ERROR ", [this] {
             boxes.push_back(ErrorRows());
-            asked = asked || script->ScreenText().find("File already exists!") != std::string::npos;
+            if (!asked) asked = Shown("File already exists!");
             Keys(" ");
         });
     }
     app::ServiceApp& App() { return *program->App(); }
 
     std::vector<std::vector<std::string>> boxes;
-    bool asked = false;
+    Look asked;
 };
 
 TEST_F(FileSafetyTest, ANameWithAFolderIsRefusedForSavesAndLoads) {
@@ -202,7 +200,7 @@ TEST_F(FileSafetyTest, ASaveOverAnotherUsersFileKeepsItsOwnerGroupAndMode) {
         Keys("n");  // a field changed, so the new file differs
         AltKey('V');
     });
-    script->When("Name for configuration save", [this] { Key(13); });
+    script->When("Name for configuration save", [this] { Key(kEnter); });
     script->When("File already exists!", [this] { Keys("y"); });
     script->When("CUSTOMER DATA", [this] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);

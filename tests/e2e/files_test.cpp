@@ -14,9 +14,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kCtrlX = 24;
 const std::string kCountryOneA = "Country 1 on (A)  ";
 
 class FilesTest : public E2eTest {
@@ -63,10 +60,10 @@ TEST_F(FilesTest, TheConfigurationInTheWorkingFolderLoadsAtStartWithTodaysDate) 
 TEST_F(FilesTest, WithoutAConfigurationTheStartSaysSoAndGoesOnCleared) {
     std::filesystem::remove(Work() / "TYPEQ7R2.CNF");
     Start({"/c1"});
-    bool cleared = false;
+    Look cleared;
     script->When("Unable to open LOAD file.", [&] { Keys(" "); });
     script->When("CUSTOMER DATA", [&] {
-        cleared = script->ScreenText().find("Own number          0000000000") != std::string::npos;
+        cleared = Shown("Own number          0000000000");
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);
@@ -158,7 +155,7 @@ TEST_F(FilesTest, ASaveThatFailsHalfWayKeepsTheOldFileByteForByte) {
 TEST_F(FilesTest, AnEmptyNameIsReportedWithoutAQuestion) {
     std::filesystem::copy_file(Work() / "TYPEQ7R2.CNF", Work() / "STATION1.SAV");
     Start({"/c1"});
-    bool asked = false;
+    Look asked;
     bool error_box = false;
     script->When("CUSTOMER DATA", [&] { AltKey('V'); });
     script->When("Name for configuration save", [&] {
@@ -167,7 +164,7 @@ TEST_F(FilesTest, AnEmptyNameIsReportedWithoutAQuestion) {
     });
     script->When(" ERROR ", [&] {
         error_box = true;
-        asked = script->ScreenText().find("File already exists!") != std::string::npos;
+        asked = Shown("File already exists!");
         Keys(" ");
     });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
@@ -248,12 +245,12 @@ TEST_F(FilesTest, QuittingWithUnsavedChangesAsksFirst) {
         kept = true;
         AltKey('V');
     });
-    script->When("Name for configuration save", [&] { Key(13); });  // STATION1.SAV, new
+    script->When("Name for configuration save", [&] { Key(kEnter); });  // STATION1.SAV, new
     script->When("CUSTOMER DATA", [&] {
         Keys("y");
         AltKey('V');
     });
-    script->When("Name for configuration save", [&] { Key(13); });
+    script->When("Name for configuration save", [&] { Key(kEnter); });
     // The exit entry's shortcut answers the question open as no, then the
     // exit asks.
     script->When("File already exists!", [&] {
@@ -278,7 +275,7 @@ TEST_F(FilesTest, QuittingAfterASaveEndsAtOnce) {
         Keys("n");
         AltKey('V');
     });
-    script->When("Name for configuration save", [&] { Key(13); });
+    script->When("Name for configuration save", [&] { Key(kEnter); });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);
 }

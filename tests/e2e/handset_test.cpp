@@ -7,8 +7,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
 // Interior row of the handset window (frame (37,4)-(56,24)), columns 5-14:
 // the display's ten characters.
 std::string DisplayRow(const std::string& screen, int row) {
@@ -45,10 +43,10 @@ TEST_F(E2eTest, ANumberTypedAndSentShowsInTheHandsetWindow) {
 
 TEST_F(E2eTest, TheHandsetWindowNeedsTestMode) {
     Start({"/c1"});
-    bool opened = false;
+    Look opened;
     script->When("CUSTOMER DATA", [&] { AltKey('H'); });
     script->After(300, [&] {
-        opened = script->ScreenText().find("HANDSET") != std::string::npos;
+        opened = Shown("HANDSET");
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);

@@ -10,8 +10,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kTab = 9, kUp = 72;
-
 // Page 1's third field ("Country 2 on (A)") with a click key that is a key
 // with a use of its own. Pressed on another field, it moves the cursor to
 // the third; there it does what it always does.
@@ -64,7 +62,7 @@ TEST_F(OddClickKeyTest, PressedElsewhereItMovesToTheFieldAndThereItActsAsItself)
     } cases[] = {
         {"a character the field types", 'N', 0, 3, 4},
         {"Tab", kTab, 0, 3, 4},
-        {"Up", 0, kUp, 3, 2},
+        {"Up", 0, scan::Up, 3, 2},
         {"an Alt+letter no entry has", 0, platform::scan::Letters['Z' - 'A'], 3, 3},
     };
     for (const auto& c : cases) {

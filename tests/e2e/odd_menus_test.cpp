@@ -13,9 +13,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
-constexpr std::uint8_t kUp = 72, kDown = 80, kRight = 77;
-
 class OddMenuTest : public E2eTest {
 protected:
     using Step = std::pair<std::string, std::function<void()>>;
@@ -87,14 +84,14 @@ TEST_F(OddMenuTest, AHiddenItemsFollowersKeepTheirPositionsAndMoveUp) {
     // Steps in the menu's box, opened from the Edit menu's.
     const auto in_box = [&](std::vector<Step> steps) {
         steps.insert(steps.begin(), {{"CUSTOMER DATA", [this] { Key(kEsc); }},
-                                     {"Radio parameters", [this] { Key(0, kRight); }}});
+                                     {"Radio parameters", [this] { Key(0, scan::Right); }}});
         return chosen(steps);
     };
     const Scenario cases[] = {
         {"Down and Enter in its box", in_box({{"Write from file",
                                                [&] {
                                                    see_box();
-                                                   Key(0, kDown);
+                                                   Key(0, scan::Down);
                                                    Key(kEnter);
                                                }}})},
         {"its hot letter in its box", in_box({{"Write from file",
@@ -186,15 +183,15 @@ TEST_F(OddMenuTest, AnItemThatFillsItsBoxLeavesTheBoxAsItIs) {
                    see();
                    // The highlight onto the bottom item and back to the top one:
                    // each step draws the row left and the row reached.
-                   Key(0, kDown);
-                   Key(0, kDown);
+                   Key(0, scan::Down);
+                   Key(0, scan::Down);
                }},
               {"Write from file",
                [&] {
                    see();
                    last_cell_highlighted = Attr(kBoxRight - 1, 5);
-                   Key(0, kUp);
-                   Key(0, kUp);
+                   Key(0, scan::Up);
+                   Key(0, scan::Up);
                }},
               {"Write from file", [&] {
                    see();
@@ -246,18 +243,18 @@ TEST_F(OddMenuTest, ATitleWithoutAShortcutOpensByItsClickAndItsLetter) {
 TEST_F(OddMenuTest, AnItemWithoutAHotLetterIsChosenByAClick) {
     PutMenu([](defs::MenuList& list) { Entry(list, "Select COM port").hot_letter = 0; });
     std::vector<std::uint8_t> attrs;
-    bool chosen_by_letter = false;
+    Look chosen_by_letter;
     Run({"a click",
          {{"CUSTOMER DATA", [this] { AltKey('P'); }},
           {"Select COM port",
            [this] {
-               Key(0, kDown);  // the item drawn plain
+               Key(0, scan::Down);  // the item drawn plain
                Keys("s");
            }},
           {"Handset window",
            [&] {
                for (int column = 45; column < 45 + 15; ++column) attrs.push_back(Attr(column, 3));
-               chosen_by_letter = script->ScreenText().find("SELECT COM PORT") != std::string::npos;
+               chosen_by_letter = Shown("SELECT COM PORT");
                Press(50, 3);
            }},
           {"Select COM port",

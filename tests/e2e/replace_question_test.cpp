@@ -12,9 +12,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27, kCtrlX = 24;
-constexpr std::uint8_t kF2 = 60, kF5 = 63, kF10 = 68;
-
 class ReplaceQuestionTest : public E2eTest {
 protected:
     app::ServiceApp& App() { return *program->App(); }
@@ -52,7 +49,7 @@ TEST_F(ReplaceQuestionTest, AReadOverAChangeAsksAndOnlyYesReads) {
         {"y", [this] { Keys("y"); }, true},
         {"N", [this] { Keys("n"); }, false},
         {"Esc", [this] { Key(kEsc); }, false},
-        {"a menu shortcut", [this] { Key(0, kF5); }, false},
+        {"a menu shortcut", [this] { Key(0, scan::F5); }, false},
     };
     for (const Case& c : cases) {
         Start({"/c1"});
@@ -64,7 +61,7 @@ TEST_F(ReplaceQuestionTest, AReadOverAChangeAsksAndOnlyYesReads) {
         script->After(200, [&] {
             changed = App().Image;
             marked = App().HasUnsavedChanges();
-            Key(0, kF2);
+            Key(0, scan::F2);
         });
         script->When("Data not saved!", [&] {
             read_box = Box();
@@ -108,10 +105,10 @@ TEST_F(ReplaceQuestionTest, OnlyTheAreasAReadReplacesCount) {
     };
     const auto customer_change = [this] { Keys("n"); };
     const auto radio_change = [this] {
-        Key(0, kF10);
+        Key(0, scan::F10);
         Keys("9");
     };
-    const auto read = [this] { Key(0, kF2); };
+    const auto read = [this] { Key(0, scan::F2); };
     const auto radio_read = [this] { AltKey('G'); };
     const Case cases[] = {
         {"a read, nothing changed", nullptr, read, false},

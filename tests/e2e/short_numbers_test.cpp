@@ -16,8 +16,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-
 class ShortNumbersTest : public E2eTest {
 protected:
     ShortNumbersTest() { memory.short_numbers.clear(); }
@@ -59,9 +57,6 @@ protected:
             Key(24);  // Ctrl+X
             Keys(file + "\r");
         });
-    }
-    bool Shown(const std::string& text) {
-        return script->ScreenText().find(text) != std::string::npos;
     }
 };
 
@@ -114,7 +109,7 @@ TEST_F(ShortNumbersTest, AFileEditedOnLinuxGoesBackExactlyAsEdited) {
     from_pc.clear();
     Start({"/c1"});
     memory = memory_after;
-    bool box = false;
+    Look box;
     WriteFrom("SHORTNO1.TXT");
     script->When("Writing short numbers", [&] { box = Shown("in the mobile telephone."); });
     ThenQuit();
@@ -226,7 +221,7 @@ TEST_F(ShortNumbersTest, AWriteThatFailsSaysSoAfterItsBoxAndKeepsWhatWentIn) {
     faults.no_ack_frame = 3;
     Put("EDITED.TXT", "1 A 11\n2 B 22\n3 C 33\n4 D 44\n");
     Start({"/c1"});
-    bool box_gone = false;
+    Look box_gone;
     WriteFrom("EDITED.TXT");
     script->When("Transmit error.", [&] {
         box_gone = !Shown("in the mobile telephone.");

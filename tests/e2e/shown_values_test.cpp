@@ -10,17 +10,15 @@
 #include <utility>
 
 #include "E2eFixture.h"
+#include "ShownText.h"
 #include "app/ServiceApp.h"
 #include "defs/FieldKind.h"
-#include "platform/Cp437.h"
 #include "platform/Keyboard.h"
-#include "platform/Utf8.h"
 #include "sim/Memory.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
 constexpr int kRadioPage = 6;
 
 // F5 to F10 choose the pages 1 to 6.
@@ -73,14 +71,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
-// Screen text, readable in a test's message.
-std::string Readable(const std::string& cp437) {
-    std::string text;
-    for (char c : cp437)
-        text += platform::Utf8(platform::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
-    return text;
-}
-
 class ShownValuesTest : public E2eTest {
 protected:
     app::ServiceApp& App() { return *program->App(); }
@@ -124,9 +114,9 @@ protected:
                 const auto key = static_cast<std::uint8_t>(c);
                 const auto typed = defs::TypedChar(key);
                 EXPECT_TRUE(typed && defs::InSet(f->Chars, *typed))
-                    << "page " << page << " \"" << f->Label << "\" shows \"" << Readable(shown)
-                    << "\" over " << Hex(seen_.back().before) << ": character " << int(key)
-                    << " cannot be typed into it";
+                    << "page " << page << " \"" << f->Label << "\" shows \""
+                    << support::Readable(shown) << "\" over " << Hex(seen_.back().before)
+                    << ": character " << int(key) << " cannot be typed into it";
                 feeder_->Queue(key);
             }
         }
@@ -163,8 +153,9 @@ protected:
     void LookAtWhatTheWalkLeft() {
         for (const Seen& s : seen_) {
             const std::vector<std::uint8_t> now(s.data, s.data + s.before.size());
-            EXPECT_EQ(Hex(now), Hex(s.before)) << "page " << s.page << " \"" << s.label
-                                               << "\" showed \"" << Readable(s.shown) << "\"";
+            EXPECT_EQ(Hex(now), Hex(s.before))
+                << "page " << s.page << " \"" << s.label << "\" showed \""
+                << support::Readable(s.shown) << "\"";
         }
         // Nor anywhere else: the image is what was loaded or read.
         EXPECT_FALSE(App().HasUnsavedChanges());
@@ -220,7 +211,7 @@ TEST_F(ShownValuesTest, TypingWhatTheTelephoneSentAsShownChangesNoByte) {
             if (!c.sent.empty() || sim::CountryRecordInUse(memory, k))
                 pages.push_back(static_cast<int>(k) + 2);
         pages.push_back(kRadioPage);
-        script->When("CUSTOMER DATA", [this] { Key(0, 60); });  // F2
+        script->When("CUSTOMER DATA", [this] { Key(0, scan::F2); });
         script->When("Reading Country Data", [] {});
         script->When("CUSTOMER DATA", [this] { AltKey('G'); });
         script->When("Reading Radio Parameters", [] {});

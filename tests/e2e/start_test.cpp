@@ -6,14 +6,11 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
 TEST_F(E2eTest, WithAPortSwitchTheEditorsFirstPageComesFirst) {
     Start({"/c1"});
-    bool prompt_seen = false;
+    Look prompt_seen;
     script->When("CUSTOMER DATA", [&] {
-        prompt_seen = script->ScreenText().find("ENTER FILE NAME") != std::string::npos ||
-                      script->ScreenText().find("SELECT COM PORT") != std::string::npos;
+        prompt_seen = WithScreen(Shown("ENTER FILE NAME") || Shown("SELECT COM PORT"));
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);
@@ -80,7 +77,6 @@ TEST_F(E2eTest, EscInTheEditorOpensTheEditorsMenu) {
 // still opens the menu bar, and the Edit title's shortcut its box.
 TEST_F(E2eTest, PageShortcutsInTheEditorOpenTheirPageAtOnce) {
     Start({"/c1"});
-    constexpr std::uint8_t kF5 = 63;
     const char* const pages[] = {"COUNTRY DATA 1", "COUNTRY DATA 2",   "COUNTRY DATA 3",
                                  "COUNTRY DATA 4", "RADIO PARAMETERS", "CUSTOMER DATA"};
     // The Edit menu's box shows its items in mixed case.
@@ -89,18 +85,18 @@ TEST_F(E2eTest, PageShortcutsInTheEditorOpenTheirPageAtOnce) {
     for (int k = 0; k < 6; ++k) {
         const char* page = pages[k];
         // F6..F10, then F5 back to the first page.
-        const auto scan = static_cast<std::uint8_t>(kF5 + (k + 1) % 6);
-        script->When(shown, [this, scan] { Key(0, scan); });
+        const auto key = static_cast<std::uint8_t>(scan::F5 + (k + 1) % 6);
+        script->When(shown, [this, key] { Key(0, key); });
         script->When(page, [this, page, &box_seen] {
             if (script->ScreenText().find("Country data 4") != std::string::npos)
                 box_seen.emplace_back(page);
         });
         shown = page;
     }
-    script->After(0, [this] { Key(0, 66); });  // F8
+    script->After(0, [this] { Key(0, scan::F8); });
     script->When("COUNTRY DATA 3", [this] { Key(kEsc); });
     // In the menu bar F5 chooses the first page again.
-    script->When("Country data 4", [this] { Key(0, kF5); });
+    script->When("Country data 4", [this] { Key(0, scan::F5); });
     script->When("CUSTOMER DATA", [this] { AltKey('E'); });
     script->When("Country data 4", [this] {
         Key(kEsc);
@@ -112,7 +108,7 @@ TEST_F(E2eTest, PageShortcutsInTheEditorOpenTheirPageAtOnce) {
 
 TEST_F(E2eTest, AnItemShortcutInTheEditorDispatchesAtOnce) {
     Start({"/c1"});
-    script->When("CUSTOMER DATA", [&] { Key(0, 59); });  // F1: the about box
+    script->When("CUSTOMER DATA", [&] { Key(0, scan::F1); });  // the about box
     script->When("ABOUT", [&] { Keys(" "); });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);
@@ -122,7 +118,7 @@ TEST_F(E2eTest, TheInfoMenuShowsTheAboutBox) {
     Start({"/c1"});
     // The title's shortcut opens its menu; Enter chooses the about box.
     script->When("CUSTOMER DATA", [&] { AltKey('I'); });
-    script->When("About this program", [&] { Key(13); });
+    script->When("About this program", [&] { Key(kEnter); });
     script->When("S E R V I C E", [&] { Keys(" "); });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);

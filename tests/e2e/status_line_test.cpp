@@ -15,8 +15,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kCtrlX = 24;
-constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
 const std::string kBar = " \xB3 ";
 
 class StatusLineTest : public E2eTest {
@@ -79,19 +77,19 @@ TEST_F(StatusLineTest, EachOperationLeavesItsResult) {
     };
     // A step that waits for the editor right after one that left it could
     // see it before the key is taken: the box between is waited for.
-    const Step read = {"CUSTOMER DATA", key(kF2)};
+    const Step read = {"CUSTOMER DATA", key(scan::F2)};
     const Step reading = {"Reading", [] {}};
     const Step any_key = {"Press Any Key", type(" ")};
     const Case cases[] = {
         {"read", {read, reading}, "read"},
         {"program",
-         {{"CUSTOMER DATA", key(kF3)}, {"Program mobile telephone!", type("y")}},
+         {{"CUSTOMER DATA", key(scan::F3)}, {"Program mobile telephone!", type("y")}},
          "programmed"},
         {"compare after a read",
-         {read, reading, {"CUSTOMER DATA", key(kF4)}, any_key},
+         {read, reading, {"CUSTOMER DATA", key(scan::F4)}, any_key},
          "compare: match"},
         {"compare after a change",
-         {read, reading, {"CUSTOMER DATA", type("n")}, {"CUSTOMER DATA", key(kF4)}, any_key},
+         {read, reading, {"CUSTOMER DATA", type("n")}, {"CUSTOMER DATA", key(scan::F4)}, any_key},
          "compare: Customer Data differs",
          true},
         {"ESN", {{"CUSTOMER DATA", alt('N')}, any_key}, "ESN shown"},
@@ -211,7 +209,7 @@ TEST_F(StatusLineTest, TheMarkComesWithAChangeAndGoesWithASave) {
 TEST_F(StatusLineTest, TheSpeedShowsWhileAReadRuns) {
     Start({"/c1"});
     std::string during, after;
-    script->When("CUSTOMER DATA", [this] { Key(0, kF2); });
+    script->When("CUSTOMER DATA", [this] { Key(0, scan::F2); });
     script->When("Reading Customer Data", [&] { during = Status(); });
     script->When("CUSTOMER DATA", [] {});
     script->After(2500, [&] {
@@ -244,7 +242,7 @@ TEST_F(StatusLineTest, FailuresAndAMissingPort) {
         std::string at_error;
         if (c.args.empty()) script->When("SELECT COM PORT", [this] { Keys("1"); });
         if (c.com1 == "none") script->When("Unable to open Comport.", [this] { Keys(" "); });
-        script->When("CUSTOMER DATA", [this] { Key(0, kF2); });
+        script->When("CUSTOMER DATA", [this] { Key(0, scan::F2); });
         script->When("No response from the", [&] {
             at_error = Result();
             Keys(" ");

@@ -8,8 +8,6 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF1 = 59;
 // Longer than the idle telephone's period between two display changes.
 constexpr std::int64_t kQuietMs = 7000;
 
@@ -36,10 +34,10 @@ TEST_F(WaitsTest, TheDisplayIsAppliedInEveryWait) {
         });
     };
     watch("CUSTOMER DATA", "editor", [&] { Key(kEsc); });
-    watch("Radio parameters", "menu", [&] { Key(0, kF1); });
+    watch("Radio parameters", "menu", [&] { Key(0, scan::F1); });
     watch("S E R V I C E", "about box", [&] { Keys(" "); });
     script->When("CUSTOMER DATA", [&] { AltKey('P'); });
-    script->When("Select COM port", [&] { Key(13); });
+    script->When("Select COM port", [&] { Key(kEnter); });
     watch("SELECT COM PORT", "port box", [&] { Key(kEsc); });
     script->When("CUSTOMER DATA", [&] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);
@@ -49,11 +47,10 @@ TEST_F(WaitsTest, TheDisplayIsAppliedInEveryWait) {
 
 TEST_F(WaitsTest, TestOnlyEntriesDoNothingWithoutTestMode) {
     Start({"/c1"});
-    bool editor_again = false;
+    Look editor_again;
     script->When("CUSTOMER DATA", [&] { AltKey('W'); });  // program the radio parameters
     script->After(300, [&] {
-        editor_again = script->ScreenText().find("CUSTOMER DATA") != std::string::npos &&
-                       script->ScreenText().find("ATTENTION") == std::string::npos;
+        editor_again = WithScreen(Shown("CUSTOMER DATA") && !Shown("ATTENTION"));
         AltKey('X');
     });
     EXPECT_EQ(RunProgram(), 0);

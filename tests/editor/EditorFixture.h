@@ -18,6 +18,8 @@
 #include "defs/MenuRecord.h"
 #include "editor/Binding.h"
 #include "editor/FieldEditor.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 #include "platform/Pc.h"
 #include "serial/UartDriver.h"
 #include "ui/Display.h"
@@ -25,7 +27,12 @@
 
 namespace etacs::editor::testing {
 
-inline constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
+// The keys the tests type, by the platform's names.
+namespace scan = platform::scan;
+using platform::chars::kBackspace;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
+using platform::chars::kTab;
 
 inline defs::EditorRecord Field(std::uint8_t page, std::uint8_t number, std::uint16_t column,
                                 std::uint16_t row, const std::string& label, defs::FieldKind kind,

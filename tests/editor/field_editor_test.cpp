@@ -7,8 +7,6 @@
 namespace etacs::editor::testing {
 namespace {
 
-constexpr std::uint8_t kHome = 71, kEnd = 79, kLeft = 75, kRight = 77;
-
 class FieldEditorTest : public EditorFixture {};
 
 TEST_F(FieldEditorTest, LoaderResults) {
@@ -45,10 +43,10 @@ TEST_F(FieldEditorTest, HexadecimalHalvesAreShownAndStoredApart) {
     EXPECT_EQ(Text(7, 2, 2), "3C");    // "Hex" + 2 blanks
     EXPECT_EQ(Text(8, 3, 4), "12AB");  // "Word" + 2 blanks
     editor->CurrentField = 2;
-    EditWith({{0, kRight}, {'7', 0}});
+    EditWith({{0, scan::Right}, {'7', 0}});
     EXPECT_EQ(image.CustomerData[20], 0x37);
     EXPECT_EQ(editor->CurrentField, 3);
-    EditWith({{0, kEnd}, {0, kLeft}, {'f', 0}, {kEsc, 0}});
+    EditWith({{0, scan::End}, {0, scan::Left}, {'f', 0}, {kEsc, 0}});
     EXPECT_EQ(image.CustomerData[22], 0xFB);
     EXPECT_EQ(image.CustomerData[21], 0x12);
 }
@@ -56,9 +54,9 @@ TEST_F(FieldEditorTest, HexadecimalHalvesAreShownAndStoredApart) {
 TEST_F(FieldEditorTest, MovingOffEitherEndWrapsAroundThePage) {
     LoadAndBind();
     OpenPage(1);
-    EditWith({{0, kLeft}});  // first position of field 1
+    EditWith({{0, scan::Left}});  // first position of field 1
     EXPECT_EQ(editor->CurrentField, 5);
-    EditWith({{0, kRight}, {0, kRight}});  // Decimal of 2: last position, then off
+    EditWith({{0, scan::Right}, {0, scan::Right}});  // Decimal of 2: last position, then off
     EXPECT_EQ(editor->CurrentField, 1);
     EditWith({{kTab, 0}});
     EXPECT_EQ(editor->CurrentField, 2);
@@ -71,8 +69,14 @@ TEST_F(FieldEditorTest, MovingOffEitherEndWrapsAroundThePage) {
 TEST_F(FieldEditorTest, TypingStoresAndBackspaceHomeAndEndOnlyMove) {
     LoadAndBind();
     OpenPage(1);
-    EditWith(
-        {{'a', 0}, {'b', 0}, {kBackspace, 0}, {'c', 0}, {0, kHome}, {'q', 0}, {0, kEnd}, {'z', 0}});
+    EditWith({{'a', 0},
+              {'b', 0},
+              {kBackspace, 0},
+              {'c', 0},
+              {0, scan::Home},
+              {'q', 0},
+              {0, scan::End},
+              {'z', 0}});
     EXPECT_EQ(image.CustomerData[10], 33);  // Q
     EXPECT_EQ(image.CustomerData[11], 19);  // C over B
     EXPECT_EQ(image.CustomerData[12], 0);   // never typed: Backspace erased nothing
@@ -171,9 +175,9 @@ TEST_F(FieldEditorTest, AnItemShortcutLeavesWithThatChoice) {
 
 TEST_F(FieldEditorTest, ThePagesOwnShortcutEditsTheSameFieldAgain) {
     LoadAndBind();
-    KeyAt(10, 'a');    // Name position 0, then position 1
-    KeyAt(20, 0, 63);  // F5: menu 3 item 1, this page
-    KeyAt(30, 'q');    // back at position 0 of the same field
+    KeyAt(10, 'a');          // Name position 0, then position 1
+    KeyAt(20, 0, scan::F5);  // menu 3 item 1, this page
+    KeyAt(30, 'q');          // back at position 0 of the same field
     KeyAt(40, kEsc);
     RunPage(1);
     EXPECT_EQ(image.CustomerData[10], 33);

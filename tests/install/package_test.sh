@@ -2,9 +2,14 @@
 # The Debian package, made as a packager makes it: a Release build of its
 # own with the tests off and warnings not errors, then cpack. The package
 # holds what the install rules install and nothing else, its programs
-# stripped, its dependencies found; unpacked anywhere, the programs print
-# their version and usage, and etacs-service loads its definition files
-# from the unpacked share/etacs-service.
+# stripped and hardened as a Debian build hardens them, its dependencies
+# found; lintian finds neither an error nor a warning that its override file
+# does not explain; unpacked anywhere, the programs print their version and
+# usage, bash-completion finds their completion, and etacs-service loads its
+# definition files from the unpacked share/etacs-service.
+#
+# The build uses CMAKE_BUILD_PARALLEL_LEVEL jobs where that is set, else
+# half the cores.
 #
 # Usage: package_test.sh SOURCE_DIR VERSION [CMAKE [CPACK [CXX [GENERATOR]]]]
 set -u
@@ -22,7 +27,7 @@ GENERATOR=${6:-}
 TEST_NAME=package_test
 # shellcheck source=install_lib.sh
 source "$(dirname "$0")/install_lib.sh"
-need tmux script readelf dpkg-deb dpkg-shlibdeps "$CMAKE" "$CPACK"
+need tmux script readelf dpkg-deb dpkg-shlibdeps dpkg-parsechangelog "$CMAKE" "$CPACK"
 
 WORK=$(realpath "$WORK")
 BUILD=$WORK/build
@@ -37,7 +42,8 @@ make_package() {
     local start=$SECONDS
     "$CMAKE" "${configure[@]}" >"$WORK/configure.log" 2>&1 ||
         fail "configure failed: $(tail -n 20 "$WORK/configure.log")"
-    "$CMAKE" --build "$BUILD" -j"$(( ($(nproc) + 1) / 2 ))" >"$WORK/build.log" 2>&1 ||
+    "$CMAKE" --build "$BUILD" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(( ($(nproc) + 1) / 2 ))}" \
+        >"$WORK/build.log" 2>&1 ||
         fail "build failed: $(grep -m 20 -E 'error|Error' "$WORK/build.log")"
     (cd "$BUILD" && "$CPACK" -G DEB) >"$WORK/cpack.log" 2>&1 ||
         fail "cpack failed: $(tail -n 20 "$WORK/cpack.log")"
@@ -71,19 +77,80 @@ check_contents() {
     "$CMAKE" --install "$BUILD" --prefix "$WORK/installed" >"$WORK/install.log" 2>&1 ||
         fail "cmake --install failed: $(cat "$WORK/install.log")"
     local packaged installed
-    packaged=$(cd "$ROOT/usr" && find . -type f | sort)
-    installed=$(cd "$WORK/installed" && find . -type f | sort)
+    packaged=$(cd "$ROOT/usr" && find . -type f -o -type l | sort)
+    installed=$(cd "$WORK/installed" && find . -type f -o -type l | sort)
     [[ $packaged == "$installed" ]] ||
         fail "the package and the install differ: $(diff <(echo "$installed") <(echo "$packaged"))"
-    local f
-    for f in "${PROGRAMS[@]/#/bin/}" share/etacs-service/TYPEQ7R2.MNU \
+    local f man=("${PROGRAMS[@]/#/share/man/man1/}")
+    for f in "${PROGRAMS[@]/#/bin/}" "${man[@]/%/.1.gz}" share/etacs-service/TYPEQ7R2.MNU \
         share/etacs-service/TYPEQ7R2.EDT share/etacs-service/TYPEQ7R2.CNF \
-        share/doc/etacs-service/README.md share/doc/etacs-service/LICENSE; do
-        [[ -f $ROOT/usr/$f ]] || fail "the package has no /usr/$f"
+        share/doc/etacs-service/README.md share/doc/etacs-service/copyright \
+        share/doc/etacs-service/changelog.gz share/lintian/overrides/etacs-service \
+        "${PROGRAMS[@]/#/share/bash-completion/completions/}"; do
+        [[ -e $ROOT/usr/$f ]] || fail "the package has no /usr/$f"
     done
-    cmp -s "$ROOT/usr/share/doc/etacs-service/LICENSE" "$SOURCE/LICENSE" ||
-        fail "the packaged LICENSE is not the source's"
     echo "ok: contents ($(wc -l <<<"$packaged") files)"
+}
+
+# The copyright file in Debian's machine-readable form, with the copyright
+# line and the licence of LICENSE; the changelog's latest entry is this
+# version.
+check_copyright_and_changelog() {
+    local copyright=$ROOT/usr/share/doc/etacs-service/copyright
+    [[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+        fail "the copyright file is not in the machine-readable format: $(head -n 1 "$copyright")"
+    local holder
+    holder=$(sed -n 's/^Copyright (c) //p' "$SOURCE/LICENSE")
+    grep -qxF "Copyright: $holder" "$copyright" || fail "the copyright file does not name '$holder'"
+    # The licence text, its lines unindented and " ." as the empty line.
+    diff <(tail -n +5 "$SOURCE/LICENSE") \
+        <(sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') ||
+        fail "the copyright file's licence text is not LICENSE's"
+    zcat "$ROOT/usr/share/doc/etacs-service/changelog.gz" >"$WORK/changelog" ||
+        fail "the changelog is not gzip"
+    local latest
+    latest=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version) ||
+        fail "dpkg-parsechangelog cannot read the changelog"
+    [[ $latest == "$VERSION" ]] || fail "the changelog's latest entry is $latest, not $VERSION"
+    echo "ok: copyright file and changelog"
+}
+
+# Hardened as dpkg-buildflags hardens (lintian reports most of it only as
+# information): position-independent, relocations read-only and bound at
+# start, the stack protector and fortified calls in use.
+check_hardening() {
+    local p elf
+    for p in "${PROGRAMS[@]}"; do
+        elf=$ROOT/usr/bin/$p
+        readelf -h "$elf" | grep -qE 'Type: +DYN' || fail "$p is not position-independent"
+        readelf -lW "$elf" | grep -q GNU_RELRO || fail "$p has no read-only relocations (relro)"
+        readelf -d "$elf" | grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW' ||
+            fail "$p does not bind its symbols at start (BIND_NOW)"
+        readelf --dyn-syms -W "$elf" | grep -q ' __stack_chk_fail' ||
+            fail "$p is built without the stack protector"
+        readelf --dyn-syms -W "$elf" | grep -qE ' __[a-z]+_chk@' ||
+            fail "$p calls no fortified function"
+    done
+    echo "ok: programs hardened"
+}
+
+# lintian: no error and no warning but those the package's override file
+# explains, each override after the comment that says why, and none
+# left that matches nothing.
+check_lintian() {
+    command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
+    local out status
+    out=$(lintian --fail-on error,warning --display-info "$DEB" 2>&1)
+    status=$?
+    ((status == 0)) || fail "lintian fails the package (status $status):"$'\n'"$out"
+    grep -E '^[EW]: ' <<<"$out" && fail "lintian warns of the package"
+    grep -E '^I: .* (hardening-|unused-override|mismatched-override)' <<<"$out" &&
+        fail "lintian finds the programs not hardened, or an override that matches nothing"
+    local unexplained
+    unexplained=$(awk '/^#/ { reason = 1; next } /^$/ { reason = 0; next } !reason' \
+        "$ROOT/usr/share/lintian/overrides/etacs-service")
+    [[ -z $unexplained ]] || fail "lintian overrides without a reason above them: $unexplained"
+    echo "ok: lintian, with $(grep -c '^I: ' <<<"$out") notes (I:)"
 }
 
 # Stripped: no symbol table and no debugging information.
@@ -109,11 +176,30 @@ check_version_and_help() {
     echo "ok: --version and --help"
 }
 
+# bash-completion finds each program's completion in the unpacked prefix,
+# through its name, as it finds that of an installed package.
+check_completion() {
+    local loader=/usr/share/bash-completion/bash_completion name out
+    [[ -r $loader ]] || fail "bash-completion is not installed (scripts/install-deps.sh installs it)"
+    for name in "${PROGRAMS[@]}"; do
+        # shellcheck disable=SC2016
+        out=$(XDG_DATA_DIRS=$ROOT/usr/share bash -c \
+            'source "$1" && __load_completion "$2" && complete -p "$2"' _ "$loader" "$name" 2>&1)
+        [[ $out == "complete -F _etacs_"*" $name" ]] ||
+            fail "bash-completion does not load the completion of $name from the package: $out"
+    done
+    echo "ok: completion loaded by name"
+}
+
 make_package
 check_control
 check_contents
+check_copyright_and_changelog
 check_stripped
+check_hardening
+check_lintian
 check_version_and_help
+check_completion
 mark_definitions "$ROOT/usr/bin/etacs-defs" "$ROOT/usr/share/etacs-service"
 BINARY=$ROOT/usr/bin/etacs-service
 run_marked unpacked

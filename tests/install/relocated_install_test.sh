@@ -35,7 +35,7 @@ install_and_move() {
     for f in bin/etacs-service bin/etacs-defs bin/etacs-phonesim \
         share/etacs-service/TYPEQ7R2.MNU share/etacs-service/TYPEQ7R2.EDT \
         share/etacs-service/TYPEQ7R2.CNF share/doc/etacs-service/README.md \
-        share/doc/etacs-service/LICENSE; do
+        share/doc/etacs-service/copyright; do
         [[ -f $PREFIX/$f ]] || fail "the installation has no $f"
     done
     echo "ok: installed and moved"

@@ -16,6 +16,8 @@
 #include "OwnTestFile.h"
 #include "TimedScript.h"
 #include "menu/MenuBar.h"
+#include "platform/Chars.h"
+#include "platform/Keyboard.h"
 #include "platform/Pc.h"
 #include "serial/UartDriver.h"
 #include "ui/Display.h"
@@ -24,6 +26,10 @@
 namespace etacs::menu::testing {
 
 using support::Script;
+// The keys the tests type, by the platform's names.
+namespace scan = platform::scan;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 
 inline defs::MenuRecord Title(std::uint8_t menu, std::uint16_t column, const std::string& text,
                               std::uint8_t hot_letter, std::uint8_t key_char,

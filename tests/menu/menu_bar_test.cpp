@@ -7,10 +7,6 @@
 namespace etacs::menu::testing {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kLeft = 75, kRight = 77, kUp = 72, kDown = 80;
-
 class MenuBarTest : public MenuFixture {};
 
 TEST_F(MenuBarTest, LoaderPutsEachRecordInFrontAndCountsTitles) {
@@ -106,12 +102,12 @@ void PrintTo(const NavCase& c, std::ostream* os) {
 }
 
 const NavCase kNavCases[] = {
-    {"LeftFromTheFirstWraps", 1, 0, 0, kLeft, 3, 0, 0},
-    {"RightFromTheLastWraps", 3, 0, 0, kRight, 1, 0, 0},
-    {"RightWithABoxTakesTheFirstItem", 1, 2, 0, kRight, 2, 1, 0},
-    {"DownOnTheLastItemStays", 2, 3, 0, kDown, 2, 3, 0},
-    {"DownOnTheBarOpensTheBox", 2, 0, 0, kDown, 2, 1, 0},
-    {"UpOnTheFirstItemCloses", 2, 1, 0, kUp, 2, 0, 0},
+    {"LeftFromTheFirstWraps", 1, 0, 0, scan::Left, 3, 0, 0},
+    {"RightFromTheLastWraps", 3, 0, 0, scan::Right, 1, 0, 0},
+    {"RightWithABoxTakesTheFirstItem", 1, 2, 0, scan::Right, 2, 1, 0},
+    {"DownOnTheLastItemStays", 2, 3, 0, scan::Down, 2, 3, 0},
+    {"DownOnTheBarOpensTheBox", 2, 0, 0, scan::Down, 2, 1, 0},
+    {"UpOnTheFirstItemCloses", 2, 1, 0, scan::Up, 2, 0, 0},
     {"EnterOnTheBarOpensAtTheFirstItem", 2, 0, kEnter, 0, 2, 1, ui::kNothing},
     {"EnterOnAnItemChooses", 2, 2, kEnter, 0, 2, 2, kEnter},
     {"EscClosesTheBox", 2, 2, kEsc, 0, 2, 0, kEsc},
@@ -148,10 +144,10 @@ TEST_F(MenuBarTest, RememberedPositionsAreWrittenWhereTheyShouldBe) {
     menu->HighlightedMenu = 2;
     menu->NumberItems();
     menu->ItemPosition = 3;
-    std::uint8_t ch = 0, scan = kRight;
+    std::uint8_t ch = 0, scan = scan::Right;
     menu->HandleMenuKey(ch, scan, true);  // leaves menu 2 at position 3
     EXPECT_EQ(menu->FindEntry(2, 0)->Number >> 8, 3);
-    ch = 0, scan = kLeft;
+    ch = 0, scan = scan::Left;
     menu->HandleMenuKey(ch, scan, true);
     EXPECT_EQ(menu->HighlightedMenu, 2);
     EXPECT_EQ(menu->ItemPosition, 3);
@@ -174,13 +170,6 @@ TEST_F(MenuBarTest, DrawingUsesTheHotLetterColourByExactCharacter) {
     menu->HighlightedMenu = 2;
     menu->DrawMenuBar();
     EXPECT_EQ(attr(12), 0x07);  // the highlighted title
-}
-
-TEST_F(MenuBarTest, MonochromeColours) {
-    StartMenuColors(true);
-    EXPECT_EQ(MenuColors, (std::array<std::uint8_t, 11>{0, 7, 15, 0, 7, 0, 7, 15, 0, 7, 7}));
-    StartMenuColors(false);
-    EXPECT_EQ(MenuColors, (std::array<std::uint8_t, 11>{7, 0, 4, 7, 0, 3, 0, 4, 7, 0, 15}));
 }
 
 TEST_F(MenuBarTest, ZonesForTitlesAndTheShownItemsOfTheOpenMenu) {

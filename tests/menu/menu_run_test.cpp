@@ -2,21 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "MenuFixture.h"
 
 namespace etacs::menu::testing {
 namespace {
 
 constexpr std::int64_t kMs = 1000;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 
 class MenuRunTest : public MenuFixture {
 protected:
     MenuRunTest() {
         LoadSample();
         // However a test goes wrong, the loop ends: F2 chooses menu 1 item 1.
-        script.At(60'000 * kMs, [this] { pc.Keys().PushExtended(60); });
+        script.At(60'000 * kMs, [this] { pc.Keys().PushExtended(scan::F2); });
     }
     void KeyAt(std::int64_t ms, std::uint8_t ch, std::uint8_t scan = 0) {
         script.At(ms * kMs, [this, ch, scan] { pc.Keys().Push(ch, scan); });
@@ -30,8 +31,8 @@ protected:
 };
 
 TEST_F(MenuRunTest, KeysMoveAndEnterChooses) {
-    KeyAt(10, 0, 77);  // Right: menu 2's box at its first item
-    KeyAt(20, 0, 80);  // Down: Blueberry, the hidden Berry skipped
+    KeyAt(10, 0, scan::Right);  // menu 2's box at its first item
+    KeyAt(20, 0, scan::Down);   // Blueberry, the hidden Berry skipped
     KeyAt(30, kEnter);
     Run(1);
     EXPECT_EQ(menu->CurrentMenu, 2);
@@ -46,7 +47,7 @@ TEST_F(MenuRunTest, KeysMoveAndEnterChooses) {
 
 TEST_F(MenuRunTest, EnterOnTheBarOpensAndASecondEnterChooses) {
     KeyAt(10, kEsc);  // close menu 1's box
-    KeyAt(20, 0, 77);
+    KeyAt(20, 0, scan::Right);
     KeyAt(30, kEnter);  // opens menu 2 at item 1
     std::size_t windows_after_open = 99;
     script.At(40 * kMs, [&] { windows_after_open = display.OpenWindowCount(); });
@@ -97,7 +98,7 @@ TEST_F(MenuRunTest, AHeldButtonMovesTheHighlightAndChoosesNothingUntilItIsUp) {
 
 TEST_F(MenuRunTest, AnItemShortcutChoosesAtOnceFromAnotherMenu) {
     KeyAt(10, kEsc);
-    KeyAt(20, 0, 66);  // Grape, menu 3
+    KeyAt(20, 0, scan::F8);  // Grape, menu 3
     Run(1);
     EXPECT_EQ(menu->CurrentMenu, 3);
     EXPECT_EQ(menu->CurrentItem, 9);
@@ -105,15 +106,73 @@ TEST_F(MenuRunTest, AnItemShortcutChoosesAtOnceFromAnotherMenu) {
 }
 
 TEST_F(MenuRunTest, TheBoxOpensAtTheRememberedPosition) {
-    KeyAt(10, 0, 80);  // menu 1 at Avocado
-    KeyAt(20, 0, 77);  // to menu 2: menu 1 remembers position 2
-    KeyAt(30, 0, 75);  // back
+    KeyAt(10, 0, scan::Down);   // menu 1 at Avocado
+    KeyAt(20, 0, scan::Right);  // to menu 2: menu 1 remembers position 2
+    KeyAt(30, 0, scan::Left);   // back
     KeyAt(40, kEnter);
     Run(1);
     EXPECT_EQ(menu->CurrentItem, 2);
     // Choosing with Enter does not store the position; the Right did.
     EXPECT_EQ(menu->FindEntry(1, 0)->Number >> 8, 2);
 }
+
+// The attributes the bar and an open box are drawn in, background in the
+// high half: menu 2's title highlighted, its box open at Banana.
+struct Colours {
+    const char* name;
+    bool mono;
+    std::uint8_t bar, bar_hot, title, box_frame, item, box, box_hot;
+};
+
+void PrintTo(const Colours& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Colours kColours[] = {
+    // Black on light grey with a red hot letter; a black-on-cyan box in a
+    // white frame; the highlights light grey on black.
+    {"Colour", false, 0x70, 0x74, 0x07, 0x3F, 0x07, 0x30, 0x34},
+    // Light grey on black with a white hot letter; the highlights inverse.
+    {"Monochrome", true, 0x07, 0x0F, 0x70, 0x07, 0x70, 0x07, 0x0F},
+};
+
+class MenuColoursTest : public MenuRunTest, public ::testing::WithParamInterface<Colours> {};
+
+TEST_P(MenuColoursTest, TheBarAndTheOpenBoxAreDrawnInTheirColours) {
+    const Colours& c = GetParam();
+    StartMenuColors(c.mono);
+    // Screen columns and rows from 1.
+    const struct {
+        int column, row;
+        std::uint8_t attr;
+        const char* what;
+    } cells[] = {
+        {1, 1, c.bar, "the bar left of the titles"},
+        {3, 1, c.bar_hot, "Alpha's hot letter"},
+        {4, 1, c.bar, "Alpha's other letters"},
+        {12, 1, c.title, "the highlighted title"},
+        {11, 2, c.box_frame, "the box's frame"},
+        {12, 3, c.item, "the highlighted item"},
+        {31, 3, c.item, "the highlighted item's row up to the frame"},
+        {12, 4, c.box, "Blueberry, whose text has no capital L"},
+        {12, 5, c.box_hot, "an item's hot letter"},
+        {13, 5, c.box, "an item's other letters"},
+    };
+    std::vector<std::uint8_t> seen;
+    script.At(20 * kMs, [&] {
+        for (const auto& cell : cells)
+            seen.push_back(pc.Screen().GetCell(cell.column - 1, cell.row - 1).attr);
+    });
+    KeyAt(30, kEnter);
+    Run(2);
+    ASSERT_EQ(seen.size(), std::size(cells));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], cells[i].attr)
+            << cells[i].what << " (" << cells[i].column << ", " << cells[i].row << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MenuColoursTest, ::testing::ValuesIn(kColours),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace etacs::menu::testing

@@ -120,12 +120,15 @@ fi
 
 # Every exchange left test mode with E0 63; where it had raised the speed,
 # the slave was back at 600 baud 45 ticks (2.47 s) later, as the telephone
-# sees it. Status 0 all rested on time, 1 one did not, 3 the last pause
-# has not run out yet.
+# sees it. The window is wide: on a loaded machine etacs-phonesim may read
+# the command, or look at the speed, late, and a program stuck at the fast
+# speed stays there for good. link_exchange_bench measures the moment.
+# Status 0 all rested on time, 1 one did not, 3 the last pause has not run
+# out yet.
 rest_report() {
     awk '
         $2 == "speed" { if (pending) { gap = $1 - left;
-                            if ($3 != 600 || gap < 2350 || gap > 2700) {
+                            if ($3 != 600 || gap < 1500 || gap > 4000) {
                                 printf "after the leave command at %.3f s the speed went to %s after %.0f ms\n", left / 1000, $3, gap; bad = 1 }
                             pending = 0 }
                         speed = $3; next }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ShownText.h"
 #include "platform/Console.h"
 #include "platform/ExitChain.h"
 #include "ui/DialogWindows.h"
@@ -23,6 +24,11 @@ protected:
         for (int c = 0; c < width; ++c)
             s.push_back(static_cast<char>(console.GetCell(w.Left + c, w.Top + row - 1).ch));
         return s;
+    }
+    // The same row as the screen shows it.
+    std::string ShownRow(Dialog d, int row, int width) {
+        const FrameWindow& w = dialogs[d];
+        return support::ShownCells(console, w.Left, w.Top + row - 1, width);
     }
 
     platform::Console console;
@@ -113,37 +119,36 @@ TEST_F(DialogBoxesTest, ErrorBoxWritesTheMessageOfItsNumber) {
 namespace etacs::ui {
 namespace {
 
-// The handset picture, row by row as its table gives it, and a click on
-// every cell of rows 8-18: the label of a pictured key gives its key, a
-// frame line gives nothing.
+// The handset picture as the box shows it, and a click on every cell of
+// rows 8-18: the label of a pictured key gives its key, a frame line
+// gives nothing.
 TEST_F(DialogBoxesTest, TheHandsetPictureAndItsKeys) {
     dialogs.OpenHandsetBox();
-    const char* picture[] = {
-        "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF",
-        "\xB3              \xB3",
-        "\xB3              \xB3",
-        "\xB3              \xB3",
-        "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4",
-        "\xB3 SEND \xB3 \x02 END \xB3",
-        "\xC3\xC4\xC4\xC4\xC4\xC2\xC4\xC1\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xB4",
-        "\xB3MODE\xB3R/s \xB3\x43LR \xB3",  // \x43: the C of CLR
-        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
-        "\xB3 1  \xB3 2  \xB3 3  \xB3",
-        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
-        "\xB3 4  \xB3 5  \xB3 6  \xB3",
-        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
-        "\xB3 7  \xB3 8  \xB3 9  \xB3",
-        "\xC3\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xB4",
-        "\xB3 */\x1F\xB3 0  \xB3 #/\x1E\xB3",
-        "\xC0\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xD9",
+    // The interior's 18 columns; rows 1 and 2 and the display's rows 4-6
+    // are left to the painter of the status words and the display.
+    const char* const picture[] = {
+        "                  ",  // 1
+        "                  ",  // 2
+        " ┌──────────────┐ ",  // 3
+        " │              │ ",  // 4
+        " │              │ ",  // 5
+        " │              │ ",  // 6
+        " ├──────┬───────┤ ",  // 7
+        " │ SEND │ ☻ END │ ",  // 8
+        " ├────┬─┴──┬────┤ ",  // 9
+        " │MODE│R/s │CLR │ ",  // 10
+        " ├────┼────┼────┤ ",  // 11
+        " │ 1  │ 2  │ 3  │ ",  // 12
+        " ├────┼────┼────┤ ",  // 13
+        " │ 4  │ 5  │ 6  │ ",  // 14
+        " ├────┼────┼────┤ ",  // 15
+        " │ 7  │ 8  │ 9  │ ",  // 16
+        " ├────┼────┼────┤ ",  // 17
+        " │ */▼│ 0  │ #/▲│ ",  // 18
+        " └────┴────┴────┘ ",  // 19
     };
-    for (int row = 1; row <= 19; ++row) {
-        const std::string line = Row(Dialog::Handset, row, 18);
-        const std::string expected =
-            row >= 3 ? std::string(1, ' ').append(picture[row - 3]).append(1, ' ')
-                     : std::string(18, ' ');
-        EXPECT_EQ(line, expected) << "row " << row;
-    }
+    for (int row = 1; row <= 19; ++row)
+        EXPECT_EQ(ShownRow(Dialog::Handset, row, 18), picture[row - 1]) << "row " << row;
     // What a click on each interior cell of rows 8-18 gives: the key, or
     // '.' for nothing. Columns 1-18 of the interior.
     const char* clicks[] = {
@@ -185,7 +190,7 @@ TEST_F(DialogBoxesTest, TheHandsetPictureAndItsKeys) {
     dialogs.CloseHandsetBox();
     // Opened again, the same picture.
     dialogs.OpenHandsetBox();
-    EXPECT_EQ(Row(Dialog::Handset, 12, 18), " \xB3 1  \xB3 2  \xB3 3  \xB3 ");
+    EXPECT_EQ(ShownRow(Dialog::Handset, 12, 18), picture[11]);
     dialogs.CloseHandsetBox();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TimedScript.h"
+#include "platform/Chars.h"
 #include "platform/Pc.h"
 #include "ui/Display.h"
 #include "ui/FileNamePrompt.h"
@@ -15,10 +16,10 @@ namespace {
 
 namespace scan = platform::scan;
 constexpr std::int64_t kMs = 1000;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCtrlX = 24;
+using platform::chars::kBackspace;
+using platform::chars::kCtrlX;
+using platform::chars::kEnter;
+using platform::chars::kEsc;
 
 class FileNamePromptTest : public ::testing::Test {
 protected:

@@ -288,7 +288,7 @@ int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         return kDone;
     }
     if (c.verb == Verb::Version) {
-        out << "etacs-defs " << ETACS_VERSION << "\n";
+        out << ETACS_VERSION_TEXT("etacs-defs");
         return kDone;
     }
     return c.verb == Verb::Compile ? Compile(c, out, err) : Decompile(c, out, err);

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("etacs-phonesim %s\n", ETACS_VERSION);
+        std::fputs(ETACS_VERSION_TEXT("etacs-phonesim"), stdout);
         return 0;
     }
     std::FILE* log = nullptr;
