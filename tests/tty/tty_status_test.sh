@@ -36,21 +36,21 @@ confirm_box() {
     screen_text | sed -n 17,24p | while IFS= read -r line; do printf '%s\n' "${line:1:30}"; done
 }
 
+# repeat TEXT N: TEXT N times.
+repeat() { printf -- "$1%.0s" $(seq "$2"); }
+
 expected_confirm_box() {
-    local top bottom
-    top=$'\u2554'$(printf '\u2550%.0s' {1..8})" ATTENTION "$(printf '\u2550%.0s' {1..9})$'\u2557'
-    bottom=$'\u255a'$(printf '\u2550%.0s' {1..28})$'\u255d'
-    local side=$'\u2551'
-    local buttons_top=$'\u250c'$(printf '\u2500%.0s' {1..6})$'\u2510 \u250c'$(printf '\u2500%.0s' {1..6})$'\u2510'
-    local buttons_bottom=$'\u2514'$(printf '\u2500%.0s' {1..6})$'\u2518 \u2514'$(printf '\u2500%.0s' {1..6})$'\u2518'
-    printf '%s\n' "$top" \
+    local side=$'\u2551' button_top button_bottom
+    button_top=$'\u250c'$(repeat $'\u2500' 6)$'\u2510'
+    button_bottom=$'\u2514'$(repeat $'\u2500' 6)$'\u2518'
+    printf '%s\n' $'\u2554'"$(repeat $'\u2550' 8) ATTENTION $(repeat $'\u2550' 9)"$'\u2557' \
         "${side}Data not saved!             ${side}" \
         "${side}                            ${side}" \
         "${side}Are you sure (Y/N) ?        ${side}" \
-        "${side}${buttons_top}           ${side}" \
+        "${side}${button_top} ${button_top}           ${side}" \
         "${side}"$'\u2502 Yes  \u2502 \u2502 No   \u2502'"           ${side}" \
-        "${side}${buttons_bottom}           ${side}" \
-        "$bottom"
+        "${side}${button_bottom} ${button_bottom}           ${side}" \
+        $'\u255a'"$(repeat $'\u2550' 28)"$'\u255d'
 }
 
 # The row's colours as tmux captures them: SGR codes of the last row.
