@@ -300,7 +300,7 @@ void ServiceApp::ShowError(const ui::ErrorReport& report) {
 }
 
 void ServiceApp::ShowPortError(std::uint16_t port) {
-    const std::string why = pc_.DiagnosePort(port);
+    const std::string why = pc_.DiagnosePort(port).Failure;
     ShowError(
         {ui::error::kPortNotOpened, why.empty() ? why : "COM" + std::to_string(port) + " " + why});
 }

@@ -7,7 +7,6 @@
 #include "data/TextLineReader.h"
 #include "platform/Cp437.h"
 #include "platform/ReplacingFile.h"
-#include "platform/Utf8.h"
 
 namespace etacs::data {
 
@@ -21,15 +20,7 @@ std::string CurrentFolder() {
 }  // namespace
 
 std::string HostFileName(const std::string& cp437_name) {
-    std::string out;
-    for (char c : cp437_name) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x80)
-            out.push_back(c);
-        else
-            out += platform::Utf8(platform::Cp437ToUnicode(byte));
-    }
-    return out;
+    return platform::Cp437TextToUtf8(cp437_name);
 }
 
 bool StaysInFolder(std::string_view typed) {

@@ -52,12 +52,20 @@ public:
     // failing ones in their place. Pre: ops outlives the Pc's use of it.
     FileOps& Files() { return *files_; }
     void SetFiles(FileOps& ops) { files_ = &ops; }
-    // Why the device behind COMcom could not be used, for the technician;
-    // empty when nothing is known. The serial cards say it.
-    using PortDiagnosis = std::function<std::string(int com)>;
+    // What is known of the device behind COMcom, for the technician: every
+    // field empty or false when nothing is. The serial cards say it.
+    struct PortReport {
+        // As the technician named it: a device path, "sim" or "none".
+        std::string Device;
+        // Why it could not be used; empty when it could.
+        std::string Failure;
+        // It answered once and has gone since (an adapter pulled out).
+        bool Gone = false;
+    };
+    using PortDiagnosis = std::function<PortReport(int com)>;
     void SetPortDiagnosis(PortDiagnosis diagnosis) { port_diagnosis_ = std::move(diagnosis); }
-    std::string DiagnosePort(int com) const {
-        return port_diagnosis_ ? port_diagnosis_(com) : std::string();
+    PortReport DiagnosePort(int com) const {
+        return port_diagnosis_ ? port_diagnosis_(com) : PortReport{};
     }
 
     // The terminal's bytes go to this decoder; the Pc keeps no decoder itself.

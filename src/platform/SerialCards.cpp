@@ -8,6 +8,19 @@ struct Address {
     int irq;
 };
 constexpr Address kCom[2] = {{0x3F8, 4}, {0x2F8, 3}};
+
+// The line as the technician chose it: what ETACS_COM1 or --com1 holds.
+std::string DeviceName(const LineChoice& choice) {
+    switch (choice.kind) {
+    case LineKind::Host:
+        return choice.path;
+    case LineKind::Sim:
+        return "sim";
+    case LineKind::None:
+        break;
+    }
+    return "none";
+}
 }  // namespace
 
 SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model)
@@ -16,7 +29,9 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
         const char* value = getenv ? getenv(LineEnvironmentName(com)) : nullptr;
         Card card;
         card.line = MakeLine(com, value, sim);
-        if (ChooseLine(com, value).kind != LineKind::None) {
+        const LineChoice choice = ChooseLine(com, value);
+        card.device = DeviceName(choice);
+        if (choice.kind != LineKind::None) {
             const Address& at = kCom[com - 1];
             card.uart = std::make_unique<Uart>(model, at.base, at.irq, pc.Time(),
                                                pc.Bus().Controllers(), *card.line);
@@ -25,7 +40,7 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
         }
         cards_.push_back(std::move(card));
     }
-    pc_.SetPortDiagnosis([this](int com) { return Failure(com); });
+    pc_.SetPortDiagnosis([this](int com) { return Report(com); });
 }
 
 SerialCards::~SerialCards() {
@@ -57,6 +72,12 @@ std::string SerialCards::Failure(int com) const {
     if (com < 1 || com > static_cast<int>(cards_.size())) return {};
     const Card& card = cards_[static_cast<std::size_t>(com - 1)];
     return card.line ? card.line->Failure() : std::string();
+}
+
+Pc::PortReport SerialCards::Report(int com) const {
+    if (com < 1 || com > static_cast<int>(cards_.size())) return {};
+    const Card& card = cards_[static_cast<std::size_t>(com - 1)];
+    return {card.device, Failure(com), card.uart && card.uart->LineLost()};
 }
 
 Uart* SerialCards::At(int com) const {
