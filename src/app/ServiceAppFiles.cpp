@@ -1,9 +1,12 @@
 // The application's questions and data files: the prompt for a name, the
 // yes/no questions, and saving and loading the data image.
 
+#include <strings.h>
+
 #include "app/Globals.h"
 #include "app/ServiceApp.h"
 #include "data/DataFiles.h"
+#include "platform/DataFolders.h"
 
 namespace etacs::app {
 
@@ -85,7 +88,17 @@ void ServiceApp::SaveDataFile(defs::AreaSet areas) {
 void ServiceApp::LoadDataFile() {
     const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ConfigurationLoad, true);
     if (!answer.Accepted) return;
-    if (const ui::ErrorReport failure = ReadLoadFile(answer.Name)) ShowError(failure);
+    ui::ErrorReport failure = ReadLoadFile(answer.Name);
+    if (!failure) return;
+    // A job folder begun without its configuration: where to get one.
+    if (failure.Number == data::file_result::kCannotOpen &&
+        strcasecmp(answer.Name.c_str(), data::kConfigurationFile) == 0 &&
+        !Folder().Holds(answer.Name)) {
+        failure = data::MissingConfiguration(
+            Folder(), answer.Name, FindDefinitionFile(data::kConfigurationFile),
+            platform::FolderList(platform::InstalledDataFolders()));
+    }
+    ShowError(failure);
 }
 
 }  // namespace etacs::app

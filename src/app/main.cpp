@@ -16,6 +16,7 @@
 #include "app/Program.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
+#include "platform/Cp437.h"
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"
 #include "platform/SerialPortList.h"
@@ -55,7 +56,8 @@ constexpr const char* kUsage =
     "                           error.\n"
     "\n"
     "Definition files (looked for in the current folder, beside the program, in\n"
-    "../share/etacs-service from the program's folder, then in " ETACS_DATA_DIR "):\n"
+    "../share/etacs-service from the program's folder, then in " ETACS_DATA_DIR
+    "):\n"
     "  TYPEQ7R2.MNU   menu definitions          TYPEQ7R2.EDT   editor definitions\n"
     "\n"
     "Data files (in the current folder only: one folder per job):\n"
@@ -127,23 +129,28 @@ int Run(int argc, char** argv) {
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
-    etacs::platform::SerialCards cards(pc, etacs::sim::MakeSimLine,
-                                       [&lines](const char* name) -> const char* {
-                                           const auto& line =
-                                               lines[std::string_view(name) == "ETACS_COM2"];
-                                           return line ? line->c_str() : nullptr;
-                                       });
+    etacs::platform::SerialCards cards(
+        pc, etacs::sim::MakeSimLine, [&lines](const char* name) -> const char* {
+            const auto& line = lines[std::string_view(name) == "ETACS_COM2"];
+            return line ? line->c_str() : nullptr;
+        });
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     std::string failure;
     int port_choice = 0;
+    std::vector<std::string> errors;
     {
         etacs::app::Program program(pc);
         status = program.Run();
         failure = program.Failure();
         port_choice = program.PortChoice();
+        errors = program.ErrorsShown();
         pc.Shutdown();
     }
+    // Every error the technician saw, with its cause, to paste from.
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "etacs-service: %s\n",
+                     etacs::platform::Cp437TextToUtf8(error).c_str());
     if (!failure.empty()) std::fprintf(stderr, "etacs-service: cannot load %s\n", failure.c_str());
     // After the terminal is back, so the technician can read and act on it.
     // Only the port last chosen: one that failed before a working choice

@@ -1,5 +1,6 @@
 #include "data/WorkingFolder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -47,6 +48,14 @@ ui::ErrorReport WorkingFolder::Report(std::uint16_t number, const std::string& t
     std::string cause = typed;
     if (!words.empty()) cause += ": " + words;
     return {number, cause + " (in " + Shown() + ")"};
+}
+
+bool WorkingFolder::Holds(const std::string& typed) const {
+    ui::ErrorReport refusal;
+    const std::optional<std::string> path = PathOf(typed, 0, refusal);
+    struct stat st {};
+    return path && !typed.empty() &&
+           lstat(platform::ResolveCaseInsensitive(*path).c_str(), &st) == 0;
 }
 
 void WorkingFolder::RemoveStaleTemporaries() const {

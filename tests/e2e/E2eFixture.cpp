@@ -64,9 +64,11 @@ bool ScreenScript::Service(std::int64_t now_us) {
         return true;
     }
     const std::string screen = ScreenText();
-    if (seen_at_us_ < 0 && screen.find(step.text) != std::string::npos) seen_at_us_ = now_us;
+    const bool met = (screen.find(step.text) != std::string::npos) != step.gone;
+    if (seen_at_us_ < 0 && met) seen_at_us_ = now_us;
     if (now_us - step_since_us_ > step.timeout_ms * 1000) {
-        failure_ = "waited for \"" + step.text + "\"; the screen:\n" + screen;
+        failure_ = std::string(step.gone ? "waited for the end of \"" : "waited for \"") +
+                   step.text + "\"; the screen:\n" + screen;
         bailing_ = true;
     }
     return false;
@@ -121,6 +123,7 @@ int E2eTest::RunProgram() {
         app::Program run(*pc);
         program = &run;
         status = run.Run();
+        errors_shown = run.ErrorsShown();
         program = nullptr;
         if (com1) memory_after = com1->Phone().Mem();
         pc->Shutdown();
@@ -146,6 +149,16 @@ void E2eTest::Press(int column, int row) {
 }
 void E2eTest::Release() {
     pc->Pointer().ReleaseAll();
+}
+
+std::vector<std::string> E2eTest::ErrorBoxRows() {
+    const ui::FrameWindow& box = program->Dialogs()[ui::Dialog::Error];
+    const std::string screen = script->ScreenText();
+    std::vector<std::string> rows;
+    for (int row = box.Top + 1; row < box.Bottom; ++row)
+        rows.push_back(screen.substr(static_cast<std::size_t>((row - 1) * 81 + box.Left),
+                                     static_cast<std::size_t>(box.Right - box.Left - 1)));
+    return rows;
 }
 
 std::vector<std::uint8_t> E2eTest::ShippedFile(const char* name) {
