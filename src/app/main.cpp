@@ -68,6 +68,9 @@ constexpr const char* kUsage =
     "  RADPQ7R2.SAV   radio parameters (saved in test mode, loaded in either)\n"
     "  SHORTNO1.TXT   the short-number memory as text\n"
     "\n"
+    "Each error the program showed is printed on standard error when it ends,\n"
+    "one line each, with its cause.\n"
+    "\n"
     "Exit status: 0 done, 1 the program could not start (terminal, definition\n"
     "files), 2 a wrong option or environment variable.\n";
 
