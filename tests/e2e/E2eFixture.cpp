@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/Keyboard.h"
+#include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 
@@ -149,6 +150,63 @@ void E2eTest::Press(int column, int row) {
 }
 void E2eTest::Release() {
     pc->Pointer().ReleaseAll();
+}
+
+void E2eTest::HoldShortNumbers(int count) {
+    memory.short_numbers.clear();
+    for (int position = 1; position <= count; ++position)
+        memory.short_numbers[position] = sim::EncodeShortNumber({position, "0407112233", "OFFICE"});
+}
+
+void E2eTest::StartOperation(Operation op) {
+    constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
+    switch (op) {
+    case Operation::Read:
+        return Key(0, kF2);
+    case Operation::Program:
+        return Key(0, kF3);
+    case Operation::Compare:
+        return Key(0, kF4);
+    case Operation::Esn:
+        return AltKey('N');
+    case Operation::ShortNumberSave:
+        return AltKey('R');
+    case Operation::ShortNumberWrite:
+        return AltKey('F');
+    case Operation::ShortNumberClear:
+        return AltKey('C');
+    case Operation::Load:
+        return AltKey('L');
+    }
+}
+
+void E2eTest::AnswerQuestions(Operation op, std::optional<std::string> name) {
+    constexpr std::uint8_t kEnter = 13;
+    constexpr std::uint8_t kCtrlX = 24;  // empties the name at the prompt
+    switch (op) {
+    case Operation::Program:
+        script->When("Program mobile telephone!", [this] { Keys("y"); });
+        break;
+    case Operation::ShortNumberClear:
+        script->When("Clear Short Numbers!", [this] { Keys("y"); });
+        break;
+    case Operation::ShortNumberSave:
+        script->When("Name for short number save", [this] { Key(kEnter); });
+        script->When("File already exists!", [this] { Keys("y"); });
+        break;
+    case Operation::ShortNumberWrite:
+    case Operation::Load:
+        script->When("Name for load", [this, name] {
+            if (name) {
+                Key(kCtrlX);
+                Keys(*name);
+            }
+            Key(kEnter);
+        });
+        break;
+    default:
+        break;
+    }
 }
 
 std::vector<std::string> E2eTest::ErrorBoxRows() {

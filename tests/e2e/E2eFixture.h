@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,18 @@ private:
     std::string failure_;
 };
 
+// The operations a technician starts from the editor, one key each.
+enum class Operation {
+    Read,
+    Program,
+    Compare,
+    Esn,
+    ShortNumberSave,
+    ShortNumberWrite,
+    ShortNumberClear,
+    Load,
+};
+
 class E2eTest : public ::testing::Test {
 protected:
     E2eTest();
@@ -87,6 +100,16 @@ protected:
     // A mouse button held at a screen cell (1-based) until Release.
     void Press(int column, int row);
     void Release();
+    // The telephone holds count short numbers, positions 1 on, each OFFICE
+    // with the same number, and no others: enough that their exchanges
+    // take a while.
+    void HoldShortNumbers(int count);
+    // Types the key that starts op; the editor waits for it.
+    void StartOperation(Operation op);
+    // The steps that answer op's questions: yes to a confirmation, the
+    // name offered at a prompt (or name, typed in its place, for a load),
+    // yes to overwriting the file a short-number save finds.
+    void AnswerQuestions(Operation op, std::optional<std::string> name = std::nullopt);
     // The interior rows of the error box as the screen shows them now.
     std::vector<std::string> ErrorBoxRows();
     // The step that lets the changes go when the exit entry asks.

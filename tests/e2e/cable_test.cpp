@@ -9,25 +9,18 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kF2 = 60, kF3 = 61;
+constexpr std::uint8_t kF2 = 60;
 
-enum class Op { Read, Program, ShortNumberSave, ShortNumberWrite };
+using Op = Operation;
 
 class CableTest : public E2eTest {
 protected:
     // Enough short numbers that their exchanges take a while.
-    CableTest() {
-        memory.short_numbers.clear();
-        for (int position = 1; position <= kShortNumbers; ++position)
-            memory.short_numbers[position] =
-                sim::EncodeShortNumber({position, "0407112233", "OFFICE"});
-    }
+    CableTest() { HoldShortNumbers(kShortNumbers); }
     static constexpr int kShortNumbers = 60;
     app::ServiceApp& App() { return *program->App(); }
     bool Shown(const std::string& text) {
@@ -45,27 +38,9 @@ protected:
     void Begin(Op op, defs::DataImage& before) {
         script->When("CUSTOMER DATA", [this, op, &before] {
             before = App().Image;
-            switch (op) {
-            case Op::Read:
-                Key(0, kF2);
-                break;
-            case Op::Program:
-                Key(0, kF3);
-                break;
-            case Op::ShortNumberSave:
-                AltKey('R');
-                break;
-            case Op::ShortNumberWrite:
-                AltKey('F');
-                break;
-            }
+            StartOperation(op);
         });
-        if (op == Op::Program) script->When("Program mobile telephone!", [this] { Keys("y"); });
-        if (op == Op::ShortNumberSave) {
-            script->When("Name for short number save", [this] { Key(kEnter); });
-            script->When("File already exists!", [this] { Keys("y"); });
-        }
-        if (op == Op::ShortNumberWrite) script->When("Name for load", [this] { Key(kEnter); });
+        AnswerQuestions(op);
     }
 };
 

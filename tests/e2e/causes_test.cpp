@@ -14,12 +14,9 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kCtrlX = 24;
-constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
 
-enum class Op { Read, Program, Compare, Esn, ShortSave, ShortWrite, Load };
+using Op = Operation;
 
 class CausesTest : public E2eTest {
 protected:
@@ -28,42 +25,9 @@ protected:
     }
     // The steps that start op from the editor and answer its questions;
     // a load asks for name.
-    void Begin(Op op, const std::string& name) {
-        script->When("CUSTOMER DATA", [this, op] {
-            switch (op) {
-            case Op::Read:
-                Key(0, kF2);
-                break;
-            case Op::Program:
-                Key(0, kF3);
-                break;
-            case Op::Compare:
-                Key(0, kF4);
-                break;
-            case Op::Esn:
-                AltKey('N');
-                break;
-            case Op::ShortSave:
-                AltKey('R');
-                break;
-            case Op::ShortWrite:
-                AltKey('F');
-                break;
-            case Op::Load:
-                AltKey('L');
-                break;
-            }
-        });
-        if (op == Op::Program) script->When("Program mobile telephone!", [this] { Keys("y"); });
-        if (op == Op::ShortSave)
-            script->When("Name for short number save", [this] { Key(kEnter); });
-        if (op == Op::ShortWrite || op == Op::Load) {
-            script->When("Name for load", [this, name] {
-                Key(kCtrlX);
-                Keys(name);
-                Key(kEnter);
-            });
-        }
+    void Begin(Op op, const char* name) {
+        script->When("CUSTOMER DATA", [this, op] { StartOperation(op); });
+        AnswerQuestions(op, name);
     }
 };
 
@@ -213,26 +177,26 @@ TEST_F(CausesTest, EachErrorBoxNamesItsCauseAndStandardErrorRepeatsIt) {
          {"Receive error.", "ESN: digit 4 did not come", "within 0.5 s"},
          "Receive error. (ESN: digit 4 did not come within 0.5 s)"},
         {"a short-number line without a position",
-         {Op::ShortWrite},
+         {Op::ShortNumberWrite},
          [this] { Put("SHORTNO1.TXT", "1 ANNA 123\r\nBERT\r\n"); },
          {"Error in LOAD file.", "SHORTNO1.TXT: line 2: no", "position number at its start"},
          "Error in LOAD file. (SHORTNO1.TXT: line 2: no position number at its start (in "
          "{work}))",
          "SHORTNO1.TXT"},
         {"a short-number position above 255",
-         {Op::ShortWrite},
+         {Op::ShortNumberWrite},
          [this] { Put("SHORTNO1.TXT", "300 ANNA 123\r\n"); },
          {"Error in LOAD file.", "SHORTNO1.TXT: line 1:", "position 300, above 255 (in"},
          "Error in LOAD file. (SHORTNO1.TXT: line 1: position 300, above 255 (in {work}))",
          "SHORTNO1.TXT"},
         {"an empty short-number file",
-         {Op::ShortWrite},
+         {Op::ShortNumberWrite},
          [this] { Put("SHORTNO1.TXT", ""); },
          {"No shortnumbers found in", "the file."},
          "No shortnumbers found in the file. (SHORTNO1.TXT: empty (in {work}))",
          "SHORTNO1.TXT"},
         {"a short-number file that is not there",
-         {Op::ShortWrite},
+         {Op::ShortNumberWrite},
          [] {},
          {"Unable to open LOAD file.", "GONE.TXT: No such file or"},
          "Unable to open LOAD file. (GONE.TXT: No such file or directory (in {work}))",

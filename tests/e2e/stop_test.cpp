@@ -16,9 +16,8 @@
 namespace etacs::e2e {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF2 = 60, kF3 = 61, kF4 = 62;
+constexpr std::uint8_t kF2 = 60;
 // The closing pause of test mode, 45 ticks.
 constexpr std::int64_t kClosingPauseMs = 2500;
 // Leaving test mode: the end of block, then CLR and the leave command.
@@ -26,16 +25,11 @@ const std::vector<std::uint8_t> kLeave = {0xBD, 0xE0, 0x63};
 
 constexpr int kShortNumbers = 60;
 
-enum class Op { Read, Compare, Program, ShortSave, ShortWrite, ShortClear };
+using Op = Operation;
 
 class StopTest : public E2eTest {
 protected:
-    StopTest() {
-        memory.short_numbers.clear();
-        for (int position = 1; position <= kShortNumbers; ++position)
-            memory.short_numbers[position] =
-                sim::EncodeShortNumber({position, "0407112233", "OFFICE"});
-    }
+    StopTest() { HoldShortNumbers(kShortNumbers); }
     app::ServiceApp& App() { return *program->App(); }
     bool Shown(const std::string& text) {
         return script->ScreenText().find(text) != std::string::npos;
@@ -47,49 +41,6 @@ protected:
     std::string Text(const std::string& name) {
         std::ifstream in(Work() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    // The key that starts op from the editor, and the steps that answer
-    // its questions.
-    void StartKey(Op op) {
-        switch (op) {
-        case Op::Read:
-            Key(0, kF2);
-            break;
-        case Op::Compare:
-            Key(0, kF4);
-            break;
-        case Op::Program:
-            Key(0, kF3);
-            break;
-        case Op::ShortSave:
-            AltKey('R');
-            break;
-        case Op::ShortWrite:
-            AltKey('F');
-            break;
-        case Op::ShortClear:
-            AltKey('C');
-            break;
-        }
-    }
-    void Answers(Op op) {
-        switch (op) {
-        case Op::Program:
-            script->When("Program mobile telephone!", [this] { Keys("y"); });
-            break;
-        case Op::ShortSave:
-            script->When("Name for short number save", [this] { Key(kEnter); });
-            script->When("File already exists!", [this] { Keys("y"); });
-            break;
-        case Op::ShortWrite:
-            script->When("Name for load", [this] { Key(kEnter); });
-            break;
-        case Op::ShortClear:
-            script->When("Clear Short Numbers!", [this] { Keys("y"); });
-            break;
-        default:
-            break;
-        }
     }
     // The name at a short-number position as a telephone holds it; empty
     // for none.
@@ -156,13 +107,13 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
              EXPECT_EQ(memory_after.country[0], last.CountryData[0]);
          }},
         {"short-number save",
-         Op::ShortSave,
+         Op::ShortNumberSave,
          "10 short numbers",
          {"Stopped: nothing saved to", "SHORTNO1.TXT"},
          "Stopped: nothing saved to SHORTNO1.TXT",
          [this] { EXPECT_NE(Text("SHORTNO1.TXT").find(" OFFICE"), std::string::npos); }},
         {"short-number write",
-         Op::ShortWrite,
+         Op::ShortNumberWrite,
          bar_under_way,
          {"Stopped: 8 of 60 short", "numbers written; write the", "file again"},
          "Stopped: 8 of 60 short numbers written; write the file again",
@@ -173,7 +124,7 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
              EXPECT_EQ(NameAt(held, 9).rfind("OFFICE", 0), 0u);
          }},
         {"short-number clear",
-         Op::ShortClear,
+         Op::ShortNumberClear,
          bar_under_way,
          {"Stopped: 23 of 199 short", "numbers cleared; clear them", "again"},
          "Stopped: 23 of 199 short numbers cleared; clear them again",
@@ -199,9 +150,9 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
         std::size_t sent_before_stop = 0;
         script->When("CUSTOMER DATA", [&] {
             before = App().Image;
-            StartKey(c.op);
+            StartOperation(c.op);
         });
-        Answers(c.op);
+        AnswerQuestions(c.op);
         script->When(c.under_way, [&] { Key(kEsc); });
         script->When("Stopped:", [&] {
             rows = ErrorBoxRows();
@@ -213,9 +164,9 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
         // Again, once the telephone has had its pause: it works.
         script->After(kClosingPauseMs, [&] {
             rest = AtRest();
-            StartKey(c.op);
+            StartOperation(c.op);
         });
-        Answers(c.op);
+        AnswerQuestions(c.op);
         script->When("Please wait... ", [] {});
         if (c.op == Op::Compare) script->When("Press Any Key", [this] { Keys(" "); });
         script->WhenGone("Please wait... ", [&] {
