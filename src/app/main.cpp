@@ -16,6 +16,7 @@
 #include "app/Program.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
+#include "platform/Cp437.h"
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"
 #include "platform/SerialPortList.h"
@@ -66,6 +67,9 @@ constexpr const char* kUsage =
     "  STATION1.SAV   customer and country data, saved and loaded from the menu\n"
     "  RADPQ7R2.SAV   radio parameters (saved in test mode, loaded in either)\n"
     "  SHORTNO1.TXT   the short-number memory as text\n"
+    "\n"
+    "Each error the program showed is printed on standard error when it ends,\n"
+    "one line each, with its cause.\n"
     "\n"
     "Exit status: 0 done, 1 the program could not start (terminal, definition\n"
     "files), 2 a wrong option or environment variable.\n";
@@ -137,13 +141,19 @@ int Run(int argc, char** argv) {
     int status = 0;
     std::string failure;
     int port_choice = 0;
+    std::vector<std::string> errors;
     {
         etacs::app::Program program(pc);
         status = program.Run();
         failure = program.Failure();
         port_choice = program.PortChoice();
+        errors = program.ErrorsShown();
         pc.Shutdown();
     }
+    // Every error the technician saw, with its cause, to paste from.
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "etacs-service: %s\n",
+                     etacs::platform::Cp437TextToUtf8(error).c_str());
     if (!failure.empty()) std::fprintf(stderr, "etacs-service: cannot load %s\n", failure.c_str());
     // After the terminal is back, so the technician can read and act on it.
     // Only the port last chosen: one that failed before a working choice

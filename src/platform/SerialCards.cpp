@@ -8,6 +8,19 @@ struct Address {
     int irq;
 };
 constexpr Address kCom[2] = {{0x3F8, 4}, {0x2F8, 3}};
+
+// The line as the technician chose it: what ETACS_COM1 or --com1 holds.
+std::string DeviceName(const LineChoice& choice) {
+    switch (choice.kind) {
+    case LineKind::Host:
+        return choice.path;
+    case LineKind::Sim:
+        return "sim";
+    case LineKind::None:
+        break;
+    }
+    return "none";
+}
 }  // namespace
 
 SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model)
@@ -15,9 +28,10 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
     for (int com = 1; com <= 2; ++com) {
         const char* value = getenv ? getenv(LineEnvironmentName(com)) : nullptr;
         Card card;
-        card.choice = ChooseLine(com, value);
         card.line = MakeLine(com, value, sim);
-        if (card.choice.kind != LineKind::None) {
+        const LineChoice choice = ChooseLine(com, value);
+        card.device = DeviceName(choice);
+        if (choice.kind != LineKind::None) {
             const Address& at = kCom[com - 1];
             card.uart = std::make_unique<Uart>(model, at.base, at.irq, pc.Time(),
                                                pc.Bus().Controllers(), *card.line);
@@ -26,13 +40,11 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
         }
         cards_.push_back(std::move(card));
     }
-    pc_.SetPortDiagnosis([this](int com) { return Failure(com); });
-    pc_.SetPortNaming([this](int com) { return DeviceName(com); });
+    pc_.SetPortDiagnosis([this](int com) { return Report(com); });
 }
 
 SerialCards::~SerialCards() {
     pc_.SetPortDiagnosis({});
-    pc_.SetPortNaming({});
     ReleaseLines();
     for (Card& card : cards_) {
         if (!card.uart) continue;
@@ -62,18 +74,10 @@ std::string SerialCards::Failure(int com) const {
     return card.line ? card.line->Failure() : std::string();
 }
 
-std::string SerialCards::DeviceName(int com) const {
+Pc::PortReport SerialCards::Report(int com) const {
     if (com < 1 || com > static_cast<int>(cards_.size())) return {};
-    const LineChoice& choice = cards_[static_cast<std::size_t>(com - 1)].choice;
-    switch (choice.kind) {
-    case LineKind::Host:
-        return choice.path;
-    case LineKind::Sim:
-        return "sim";
-    case LineKind::None:
-        break;
-    }
-    return {};
+    const Card& card = cards_[static_cast<std::size_t>(com - 1)];
+    return {card.device, Failure(com), card.uart && card.uart->LineLost()};
 }
 
 Uart* SerialCards::At(int com) const {

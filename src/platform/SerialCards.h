@@ -31,15 +31,15 @@ public:
     std::vector<std::string> Failures() const;
     // Why COMcom's device could not be used; empty when it could.
     std::string Failure(int com) const;
-    // The line chosen for COMcom: its device path, "sim", or empty for none.
-    std::string DeviceName(int com) const;
+    // COMcom's device, why it could not be used and whether it went away.
+    Pc::PortReport Report(int com) const;
 
     // For tests: the UART at COMcom, or null.
     Uart* At(int com) const;
 
 private:
     struct Card {
-        LineChoice choice;
+        std::string device;
         std::unique_ptr<SerialLine> line;
         std::unique_ptr<Uart> uart;
     };
