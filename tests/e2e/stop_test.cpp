@@ -160,7 +160,11 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
             c.at_stop(com1->Phone().Mem());
             Keys(" ");
         });
-        script->WhenGone(" ERROR ", [&] { after = App().Image; });
+        std::string status;
+        script->WhenGone(" ERROR ", [&] {
+            after = App().Image;
+            status = script->StatusRow();
+        });
         // Again, once the telephone has had its pause: it works.
         script->After(kClosingPauseMs, [&] {
             rest = AtRest();
@@ -182,6 +186,9 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
         ASSERT_EQ(errors_shown.size(), 1u);
         EXPECT_EQ(errors_shown[0], c.line);
         EXPECT_TRUE(rest) << "not out of test mode at 600 baud";
+        // The status line tells of the stop, not of a failure.
+        EXPECT_NE(status.find(" stopped"), std::string::npos) << status;
+        EXPECT_EQ(status.find("failed"), std::string::npos) << status;
         // Test mode is left as after a frame that failed.
         ASSERT_GE(sent_before_stop, kLeave.size());
         const auto stop_end = from_pc.begin() + static_cast<std::ptrdiff_t>(sent_before_stop);
