@@ -1,5 +1,7 @@
 #include "platform/SerialCards.h"
 
+#include "platform/TracingLine.h"
+
 namespace etacs::platform {
 
 namespace {
@@ -10,13 +12,20 @@ struct Address {
 constexpr Address kCom[2] = {{0x3F8, 4}, {0x2F8, 3}};
 }  // namespace
 
-SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model)
+SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model,
+                         TraceWriter* trace)
     : pc_(pc) {
     for (int com = 1; com <= 2; ++com) {
         const char* value = getenv ? getenv(LineEnvironmentName(com)) : nullptr;
+        const LineChoice choice = ChooseLine(com, value);
         Card card;
         card.line = MakeLine(com, value, sim);
-        if (ChooseLine(com, value).kind != LineKind::None) {
+        if (trace && choice.kind != LineKind::None) {
+            std::string device = choice.kind == LineKind::Sim ? "sim" : choice.path;
+            card.line = std::make_unique<TracingLine>(std::move(card.line), std::move(device),
+                                                      *trace, pc.Time());
+        }
+        if (choice.kind != LineKind::None) {
             const Address& at = kCom[com - 1];
             card.uart = std::make_unique<Uart>(model, at.base, at.irq, pc.Time(),
                                                pc.Bus().Controllers(), *card.line);
