@@ -129,14 +129,7 @@ protected:
 TEST_F(PhonesimPty, AnswersAProgramOnTheSlaveInRealTime) {
     const std::string path = Start({"--log", log_});
     ASSERT_FALSE(path.empty()) << "no slave path printed";
-    slave_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(slave_, 0) << path;
-    termios t{};
-    ASSERT_EQ(tcgetattr(slave_, &t), 0);
-    cfmakeraw(&t);
-    cfsetispeed(&t, B600);
-    cfsetospeed(&t, B600);
-    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &t), 0);
+    OpenSlave(path);
 
     Clock::time_point first, last;
     const Bytes display = Read(15, &first, &last);

@@ -14,27 +14,20 @@
 namespace etacs::support {
 
 namespace {
-constexpr std::uint16_t kCom1 = 0x3F8;
 constexpr int kStartTimeoutMs = 5000;
 }  // namespace
 
-PhoneRig::PhoneRig(platform::Clock& clock, platform::SerialLine& line)
-    : pc_(presenter_, clock, platform::CommandLine{}),
-      uart_(platform::UartModel::U16550A, kCom1, 4, clock, pc_.Bus().Controllers(), line) {
-    pc_.Bus().Attach(kCom1, 8, uart_);
-    pc_.AddSource(uart_);
+PhoneRig::PhoneRig(platform::Clock& clock, platform::SerialLine& line) : com1_(clock, line) {
     serial::AsyncStatus = 0;
-    driver_ = std::make_unique<serial::UartDriver>(pc_);
+    driver_ = std::make_unique<serial::UartDriver>(com1_.Machine());
     phone_ = std::make_unique<link::PhoneProtocol>(*driver_);
     opened_ = phone_->OpenPort(1, 600);
 }
 
+// The driver lets go of the UART before the PC gives the line back.
 PhoneRig::~PhoneRig() {
     phone_.reset();
     driver_.reset();
-    uart_.ReleaseLine();
-    pc_.RemoveSource(uart_);
-    pc_.Bus().Detach(uart_);
 }
 
 PhonesimProcess::PhonesimProcess(const std::string& binary, const std::vector<std::string>& args,

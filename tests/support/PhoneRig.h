@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Com1Pc.h"
 #include "link/PhoneProtocol.h"
-#include "platform/Pc.h"
-#include "platform/Uart.h"
 #include "serial/UartDriver.h"
 
 namespace etacs::support {
@@ -28,12 +27,10 @@ public:
 
     bool Opened() const { return opened_; }
     link::PhoneProtocol& Phone() { return *phone_; }
-    platform::Pc& Machine() { return pc_; }
+    platform::Pc& Machine() { return com1_.Machine(); }
 
 private:
-    platform::HeadlessPresenter presenter_;
-    platform::Pc pc_;
-    platform::Uart uart_;
+    Com1Pc com1_;
     std::unique_ptr<serial::UartDriver> driver_;
     std::unique_ptr<link::PhoneProtocol> phone_;
     bool opened_ = false;

@@ -10,17 +10,8 @@
 
 namespace etacs::support {
 
-namespace {
-constexpr std::uint16_t kCom1 = 0x3F8;
-constexpr int kCom1Irq = 4;
-}  // namespace
-
 ServiceRig::ServiceRig(platform::Clock& clock, platform::SerialLine& line)
-    : pc_(presenter_, clock, platform::CommandLine{}),
-      uart_(platform::UartModel::U16550A, kCom1, kCom1Irq, clock, pc_.Bus().Controllers(), line),
-      display_(pc_.Screen()) {
-    pc_.Bus().Attach(kCom1, 8, uart_);
-    pc_.AddSource(uart_);
+    : com1_(clock, line), pc_(com1_.Machine()), display_(pc_.Screen()) {
     pc_.AddSource(*this);
     display_.StartUp(pc_.Exits(), {.NoGrow = true});
     ui::StartInput(pc_);
@@ -40,10 +31,7 @@ ServiceRig::~ServiceRig() {
     app_.reset();
     dialogs_.reset();
     driver_.reset();
-    uart_.ReleaseLine();
     pc_.RemoveSource(*this);
-    pc_.RemoveSource(uart_);
-    pc_.Bus().Detach(uart_);
     pc_.Exits().Run();
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "Com1Pc.h"
 #include "app/ServiceApp.h"
 #include "platform/Pc.h"
 #include "platform/SerialLine.h"
-#include "platform/Uart.h"
 #include "serial/UartDriver.h"
 #include "ui/DialogWindows.h"
 #include "ui/Display.h"
@@ -31,7 +31,7 @@ public:
 
     bool Opened() const { return opened_; }
     app::ServiceApp& App() { return *app_; }
-    platform::Pc& Machine() { return pc_; }
+    platform::Pc& Machine() { return com1_.Machine(); }
     // An error box was shown since the rig was made.
     bool SawError() const { return saw_error_; }
     // The screen, 25 rows of 80 code-page bytes, each time a key prompt or
@@ -44,9 +44,8 @@ private:
     bool Service(std::int64_t now_us) override;
     std::string ScreenText();
 
-    platform::HeadlessPresenter presenter_;
-    platform::Pc pc_;
-    platform::Uart uart_;
+    Com1Pc com1_;
+    platform::Pc& pc_;
     ui::Display display_;
     std::unique_ptr<serial::UartDriver> driver_;
     std::unique_ptr<ui::DialogWindows> dialogs_;
