@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/TraceReader.h"
+
+namespace etacs {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -173,22 +176,36 @@ constexpr const char* kTrace =
 
 TEST_F(PhonesimPty, ReplaysATraceAndEndsWhenTheProgramLetsGoAfterIt) {
     std::ofstream(trace_) << kTrace;
-    const std::string path = Start({"--replay", trace_});
+    const std::string path = Start({"--replay", trace_, "--log", log_});
     ASSERT_FALSE(path.empty()) << Text(err_);
     const Clock::time_point opened = Clock::now();
     OpenSlave(path);
     EXPECT_EQ(Read(1), Bytes{0x44});
     EXPECT_GE(Clock::now() - opened, std::chrono::milliseconds(50));
     const std::uint8_t entry[] = {0xDF, 0xDF};
-    const Clock::time_point sent = Clock::now();
     ASSERT_EQ(write(slave_, entry, sizeof entry), 2);
-    Clock::time_point first, last;
-    EXPECT_EQ(Read(2, &first, &last), (Bytes{0x31, 0x24}));
-    EXPECT_GE(first - sent, std::chrono::milliseconds(200));
-    EXPECT_GE(last - first, std::chrono::microseconds(16'667 - 1'000));
+    EXPECT_EQ(Read(2), (Bytes{0x31, 0x24}));
     EXPECT_EQ(LetGoAndWait(), 0) << Text(err_);
     EXPECT_EQ(Text(err_), "etacs-phonesim: the program sent what " + trace_ +
                               " has: 2 bytes, and was sent 3 in 1 session\n");
+
+    // At the far end, in the replay's own log: each answer no sooner after
+    // what it answers than in the trace.
+    const platform::ParsedTrace log = platform::ReadTraceFile(log_);
+    ASSERT_EQ(log.error, "");
+    std::int64_t open_us = -1, pc_us = -1;
+    std::vector<std::int64_t> distances;
+    for (const platform::TraceEvent& e : log.events) {
+        using K = platform::TraceEventKind;
+        if (e.kind == K::Open) open_us = e.at_us;
+        if (e.kind == K::FromPc) pc_us = e.at_us;
+        if (e.kind == K::FromPhone) distances.push_back(e.at_us - (pc_us >= 0 ? pc_us : open_us));
+    }
+    ASSERT_EQ(distances.size(), 3u);
+    EXPECT_GE(distances[0], 50'000);
+    EXPECT_GE(distances[1], 200'000);
+    EXPECT_GE(distances[2], 216'667);
+    EXPECT_EQ(log.events.back().kind, platform::TraceEventKind::Close);
 }
 
 TEST_F(PhonesimPty, SaysWhereAProgramPartsFromTheTraceAndEndsWithStatus1) {
@@ -230,3 +247,4 @@ TEST_F(PhonesimPty, AnUnknownSwitchEndsWithStatus2) {
 }
 
 }  // namespace
+}  // namespace etacs
