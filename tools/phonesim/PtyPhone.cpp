@@ -11,8 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/EventSource.h"
-
 namespace etacs::phonesim {
 
 namespace {
@@ -164,7 +162,7 @@ void PtyPhone::ReadFromPc() {
         // The speed first: it was set before these bytes were sent.
         LogSpeed(now_us);
         const std::uint32_t pc_baud = PtyBaud();
-        for (ssize_t i = 0; i < n && connected_; ++i) {
+        for (ssize_t i = 0; i < n; ++i) {
             const std::uint8_t b = buf[static_cast<std::size_t>(i)];
             if (log_) log_->FromPc(b, now_us);
             peer_.FromPc(b, pc_baud, now_us);

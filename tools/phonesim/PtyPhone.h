@@ -39,9 +39,10 @@ public:
 
     // Serves whatever program opens the slave, again and again, until stop
     // is set or the peer has finished. The peer is connected when a program
-    // opens the slave and disconnected when it lets go. Pre: Open() succeeded; the signals that set
-    // stop are blocked, and wait_mask (the mask while waiting) lets them in, so one cannot slip in
-    // between a look at stop and a wait.
+    // opens the slave and disconnected when it lets go. Pre: Open()
+    // succeeded; the signals that set stop are blocked, and wait_mask (the
+    // mask while waiting) lets them in, so one cannot slip in between a
+    // look at stop and a wait.
     void Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_mask);
 
     // Microseconds since the object was made: the clock of the trace.
