@@ -109,42 +109,45 @@ Outcome RunOperation(const Operation& op, platform::Clock& clock, platform::Seri
 namespace {
 
 struct Crossed {
-    bool from_pc;
     std::uint8_t byte;
     std::size_t line;
 };
 
-std::vector<Crossed> BytesOf(const platform::ParsedTrace& trace) {
+// The bytes of one direction, in order.
+std::vector<Crossed> BytesOf(const platform::ParsedTrace& trace, platform::TraceEventKind kind) {
     std::vector<Crossed> bytes;
     for (const platform::TraceEvent& e : trace.events) {
-        if (e.kind == platform::TraceEventKind::FromPc ||
-            e.kind == platform::TraceEventKind::FromPhone)
-            bytes.push_back({e.kind == platform::TraceEventKind::FromPc, e.c.byte, e.line});
+        if (e.kind == kind) bytes.push_back({e.c.byte, e.line});
     }
     return bytes;
 }
 
 std::string Said(const std::vector<Crossed>& bytes, std::size_t i) {
     if (i >= bytes.size()) return "nothing more";
-    char text[48];
-    std::snprintf(text, sizeof text, "%s %02X on line %zu", bytes[i].from_pc ? "pc>" : "<ph",
-                  bytes[i].byte, bytes[i].line);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02X on line %zu", bytes[i].byte, bytes[i].line);
     return text;
+}
+
+std::string FirstDifference(const std::vector<Crossed>& x, const std::vector<Crossed>& y,
+                            const char* what) {
+    for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+        if (i < x.size() && i < y.size() && x[i].byte == y[i].byte) continue;
+        return std::string(what) + " byte " + std::to_string(i) + ": " + Said(x, i) +
+               " where the other has " + Said(y, i);
+    }
+    return {};
 }
 
 }  // namespace
 
 std::string FirstByteDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b) {
     if (!a.error.empty() || !b.error.empty()) return a.error + b.error;
-    const std::vector<Crossed> x = BytesOf(a);
-    const std::vector<Crossed> y = BytesOf(b);
-    for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
-        if (i < x.size() && i < y.size() && x[i].from_pc == y[i].from_pc && x[i].byte == y[i].byte)
-            continue;
-        return "byte " + std::to_string(i) + ": " + Said(x, i) + " where the other has " +
-               Said(y, i);
-    }
-    return {};
+    using K = platform::TraceEventKind;
+    const std::string pc =
+        FirstDifference(BytesOf(a, K::FromPc), BytesOf(b, K::FromPc), "the PC's");
+    if (!pc.empty()) return pc;
+    return FirstDifference(BytesOf(a, K::FromPhone), BytesOf(b, K::FromPhone), "the telephone's");
 }
 
 Outcome ExpectedOutcome(const Operation& op, const fs::path& folder) {

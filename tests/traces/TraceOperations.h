@@ -62,8 +62,9 @@ Outcome RunOperation(const Operation& op, platform::Clock& clock, platform::Seri
 // a folder of its own: what the operation must leave.
 Outcome ExpectedOutcome(const Operation& op, const std::filesystem::path& folder);
 
-// Where two traces first differ in their bytes, both directions in one
-// order; empty when they carry the same.
+// Where two traces first differ in their bytes, each direction on its own:
+// bytes that cross on the line are seen in another order at each end.
+// Empty when they carry the same.
 std::string FirstByteDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b);
 
 }  // namespace etacs::traces

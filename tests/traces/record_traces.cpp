@@ -55,8 +55,7 @@ std::string Record(const std::string& phonesim, const Operation& op, const fs::p
     if (outcome.error) return "the operation showed an error";
     if (outcome.screens != expected.screens)
         return "the operation did not show what it shows in process";
-    if (outcome.image != expected.image)
-        return "the operation left other data than in process";
+    if (outcome.image != expected.image) return "the operation left other data than in process";
     if (outcome.files != expected.files) {
         return "the operation left other files than in process:\n" + outcome.files +
                "where in process:\n" + expected.files;

@@ -77,54 +77,52 @@ private:
     int status_ = -1;
 };
 
-struct Byte {
-    bool from_pc;
-    std::int64_t at_us;
+// The times of a trace's bytes, each direction on its own, and for each of
+// the telephone's bytes how many of the PC's came before it; the trace has
+// one open.
+struct Times {
+    std::int64_t open_us = 0;
+    std::vector<std::int64_t> pc_us;
+    std::vector<std::int64_t> phone_us;
+    std::vector<std::size_t> pc_before;
 };
 
-// The bytes of a trace with one open, and the open's time.
-std::vector<Byte> Crossings(const platform::ParsedTrace& trace, std::int64_t& open_us) {
-    std::vector<Byte> bytes;
+Times TimesOf(const platform::ParsedTrace& trace) {
+    Times t;
     int opens = 0;
     for (const platform::TraceEvent& e : trace.events) {
         if (e.kind == TraceEventKind::Open) {
-            open_us = e.at_us;
+            t.open_us = e.at_us;
             ++opens;
         }
-        if (e.kind == TraceEventKind::FromPc || e.kind == TraceEventKind::FromPhone)
-            bytes.push_back({e.kind == TraceEventKind::FromPc, e.at_us});
+        if (e.kind == TraceEventKind::FromPc) t.pc_us.push_back(e.at_us);
+        if (e.kind == TraceEventKind::FromPhone) {
+            t.phone_us.push_back(e.at_us);
+            t.pc_before.push_back(t.pc_us.size());
+        }
     }
     EXPECT_EQ(opens, 1);
-    return bytes;
+    return t;
 }
 
 // Each of the telephone's bytes in the replay's log went out no sooner
 // after the PC's byte before it than in the recording (after the open for
 // those before any), unless the program had already sent the next: then
-// no sooner than that. The bytes are the same in both, in the same order.
+// no sooner than that. Pre: both carry the same bytes.
 std::string AnsweredTooSoon(const platform::ParsedTrace& recorded,
                             const platform::ParsedTrace& replayed) {
-    std::int64_t open_rec = 0, open_rep = 0;
-    const std::vector<Byte> rec = Crossings(recorded, open_rec);
-    const std::vector<Byte> rep = Crossings(replayed, open_rep);
-    std::vector<std::int64_t> pc_rec, pc_rep;  // the PC's bytes, in order
-    for (const Byte& b : rec)
-        if (b.from_pc) pc_rec.push_back(b.at_us);
-    for (const Byte& b : rep)
-        if (b.from_pc) pc_rep.push_back(b.at_us);
-    if (rec.size() != rep.size() || pc_rec.size() != pc_rep.size()) return "not the same bytes";
-    std::size_t pcs = 0;
-    for (std::size_t i = 0; i < rec.size(); ++i) {
-        if (rec[i].from_pc) {
-            ++pcs;
-            continue;
-        }
-        const std::int64_t distance = rec[i].at_us - (pcs ? pc_rec[pcs - 1] : open_rec);
-        std::int64_t due = (pcs ? pc_rep[pcs - 1] : open_rep) + distance;
-        if (pcs < pc_rep.size()) due = std::min(due, pc_rep[pcs]);
-        if (rep[i].at_us < due) {
-            return "byte " + std::to_string(i) + " went out at " + std::to_string(rep[i].at_us) +
-                   " us, before " + std::to_string(due);
+    const Times rec = TimesOf(recorded);
+    const Times rep = TimesOf(replayed);
+    if (rec.phone_us.size() != rep.phone_us.size() || rec.pc_us.size() != rep.pc_us.size())
+        return "not the same bytes";
+    for (std::size_t i = 0; i < rec.phone_us.size(); ++i) {
+        const std::size_t pcs = rec.pc_before[i];
+        const std::int64_t distance = rec.phone_us[i] - (pcs ? rec.pc_us[pcs - 1] : rec.open_us);
+        std::int64_t due = (pcs ? rep.pc_us[pcs - 1] : rep.open_us) + distance;
+        if (pcs < rep.pc_us.size()) due = std::min(due, rep.pc_us[pcs]);
+        if (rep.phone_us[i] < due) {
+            return "the telephone's byte " + std::to_string(i) + " went out at " +
+                   std::to_string(rep.phone_us[i]) + " us, before " + std::to_string(due);
         }
     }
     return {};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The full-screen program's --trace in a real terminal (tmux), in real time,
 # over a pty: a read against etacs-phonesim --log leaves two traces of the
-# same bytes (but for those the telephone sent as the program let go), the program's the owner's alone and with its open, speeds and
+# same bytes each way (but for those the telephone sent as the program let
+# go), the program's the owner's alone and with its open, speeds and
 # close; the same read against etacs-phonesim --replay of a kept trace is
 # what the trace has, and the replay says so and ends with status 0; a trace
 # that cannot be written is refused before the screen is taken.
@@ -58,16 +59,17 @@ grep -qE '^[0-9]+\.[0-9]{3} speed 9600$' "$trace" || fail "the trace has no spee
 grep -qE '^[0-9]+\.[0-9]{3} modem dtr=1 rts=1$' "$trace" || fail "the trace has no DTR and RTS raised"
 tail -n 1 "$trace" | grep -qE '^[0-9]+\.[0-9]{3} close$' || fail "the trace does not end with the close"
 [[ $(bytes_of "$trace" | wc -l) -gt 700 ]] || fail "the trace holds only $(bytes_of "$trace" | wc -l) bytes"
-# The same bytes at both ends, but for what the telephone sent as the
-# program let go, which it never took in.
-bytes_of "$trace" >"$WORK/program.bytes"
-bytes_of "$WORK/phonesim.trace" >"$WORK/phonesim.bytes"
-taken=$(wc -l <"$WORK/program.bytes")
-cmp -s "$WORK/program.bytes" <(head -n "$taken" "$WORK/phonesim.bytes") ||
-    fail "the two ends' traces differ: $(diff "$WORK/program.bytes" "$WORK/phonesim.bytes" | head -n 4)"
-if tail -n "+$((taken + 1))" "$WORK/phonesim.bytes" | grep -qv '^<ph'; then
-    fail "etacs-phonesim heard from the PC after the program's trace ends"
-fi
+# The same bytes at both ends, each direction on its own (bytes that cross
+# on the line are seen in another order at each end), but for what the
+# telephone sent as the program let go, which it never took in.
+for way in 'pc>' '<ph'; do
+    bytes_of "$trace" | grep -F -- "$way" >"$WORK/program.bytes"
+    bytes_of "$WORK/phonesim.trace" | grep -F -- "$way" >"$WORK/phonesim.bytes"
+    taken=$(wc -l <"$WORK/program.bytes")
+    [[ $way == '<ph' ]] || taken=$(wc -l <"$WORK/phonesim.bytes")
+    cmp -s "$WORK/program.bytes" <(head -n "$taken" "$WORK/phonesim.bytes") ||
+        fail "the two ends' traces differ ($way): $(diff "$WORK/program.bytes" "$WORK/phonesim.bytes" | head -n 4)"
+done
 
 # Replayed.
 "$PHONESIM" --replay "$READ_TRACE" >"$WORK/replay.out" 2>"$WORK/replay.err" &
