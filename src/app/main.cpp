@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/Program.h"
+#include "app/TraceOption.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
 #include "platform/Cp437.h"
@@ -38,6 +40,9 @@ constexpr const char* kUsage =
     "  --com1=DEVICE      the line behind COM1: a device path, sim or none;\n"
     "  --com2=DEVICE      the same for COM2 (both win over ETACS_COM1/2)\n"
     "  --list-ports       list the serial devices and whether you may use them\n"
+    "  --trace=FILE       write every byte on the serial lines, both ways, with its\n"
+    "                     time, and every speed change, open, close and modem-line\n"
+    "                     change to FILE (mode 0600: it holds the telephone's codes)\n"
     "\n"
     "Switches (case does not matter; a switch also counts inside a longer word;\n"
     "a parameter that begins with '-' is never one):\n"
@@ -72,7 +77,7 @@ constexpr const char* kUsage =
     "one line each, with its cause.\n"
     "\n"
     "Exit status: 0 done, 1 the program could not start (terminal, definition\n"
-    "files), 2 a wrong option or environment variable.\n";
+    "files, a trace file it cannot write), 2 a wrong option or environment variable.\n";
 
 int UsageError(const std::string& what) {
     std::fprintf(stderr, "etacs-service: %s (etacs-service --help lists the options)\n",
@@ -121,22 +126,33 @@ int Run(int argc, char** argv) {
             com, options, std::getenv(etacs::platform::LineEnvironmentName(com)), error);
         if (!error.empty()) return UsageError(error);
     }
+    etacs::platform::RealClock clock;
+    // Before the screen is taken, so a trace that cannot be written is said
+    // where the technician reads it; it outlives the lines, whose closes go in.
+    std::string trace_error;
+    const std::unique_ptr<etacs::platform::TraceWriter> trace =
+        etacs::app::OpenTrace(options, clock, trace_error);
+    if (!trace_error.empty()) {
+        std::fprintf(stderr, "etacs-service: %s\n", trace_error.c_str());
+        return 1;
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("etacs-service: needs a terminal (standard input and output)\n", stderr);
         return 1;
     }
 
     etacs::platform::TerminalPresenter terminal;
-    etacs::platform::RealClock clock;
     etacs::platform::Pc pc(terminal, clock, etacs::platform::CommandLine(options.dos_params),
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
     etacs::platform::SerialCards cards(
-        pc, etacs::sim::MakeSimLine, [&lines](const char* name) -> const char* {
+        pc, etacs::sim::MakeSimLine,
+        [&lines](const char* name) -> const char* {
             const auto& line = lines[std::string_view(name) == "ETACS_COM2"];
             return line ? line->c_str() : nullptr;
-        });
+        },
+        etacs::platform::UartModel::U16550A, trace.get());
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     std::string failure;
@@ -160,5 +176,7 @@ int Run(int argc, char** argv) {
     // is no longer the technician's trouble.
     if (const std::string why = cards.Failure(port_choice); !why.empty())
         std::fprintf(stderr, "etacs-service: %s\n", why.c_str());
+    if (trace && !trace->Failure().empty())
+        std::fprintf(stderr, "etacs-service: %s\n", trace->Failure().c_str());
     return status;
 }

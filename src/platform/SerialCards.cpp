@@ -1,5 +1,7 @@
 #include "platform/SerialCards.h"
 
+#include "platform/TracingLine.h"
+
 namespace etacs::platform {
 
 namespace {
@@ -23,14 +25,19 @@ std::string DeviceName(const LineChoice& choice) {
 }
 }  // namespace
 
-SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model)
+SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model,
+                         TraceWriter* trace)
     : pc_(pc) {
     for (int com = 1; com <= 2; ++com) {
         const char* value = getenv ? getenv(LineEnvironmentName(com)) : nullptr;
+        const LineChoice choice = ChooseLine(com, value);
         Card card;
         card.line = MakeLine(com, value, sim);
-        const LineChoice choice = ChooseLine(com, value);
         card.device = DeviceName(choice);
+        if (trace && choice.kind != LineKind::None) {
+            card.line = std::make_unique<TracingLine>(std::move(card.line), card.device, *trace,
+                                                      pc.Time());
+        }
         if (choice.kind != LineKind::None) {
             const Address& at = kCom[com - 1];
             card.uart = std::make_unique<Uart>(model, at.base, at.irq, pc.Time(),

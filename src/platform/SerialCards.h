@@ -10,6 +10,7 @@
 
 #include "platform/LineSelection.h"
 #include "platform/Pc.h"
+#include "platform/TraceWriter.h"
 #include "platform/Uart.h"
 
 namespace etacs::platform {
@@ -18,9 +19,10 @@ class SerialCards {
 public:
     using Getenv = std::function<const char*(const char*)>;
 
-    // Pre: pc outlives the cards.
+    // Pre: pc, and trace when given, outlive the cards. With a trace,
+    // every line writes what crosses it there.
     SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv,
-                UartModel model = UartModel::U16550A);
+                UartModel model = UartModel::U16550A, TraceWriter* trace = nullptr);
     ~SerialCards();
     SerialCards(const SerialCards&) = delete;
     SerialCards& operator=(const SerialCards&) = delete;
