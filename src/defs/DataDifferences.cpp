@@ -1,0 +1,81 @@
+#include "defs/DataDifferences.h"
+
+#include <algorithm>
+
+namespace etacs::defs {
+
+namespace {
+
+// The area's shown fields, by page, in list order within a page.
+std::vector<const DataField*> ShownFieldsOf(std::span<const DataField> fields, std::uint8_t area) {
+    std::vector<const DataField*> shown;
+    for (const DataField& f : fields)
+        if (f.area == area && f.shown) shown.push_back(&f);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const DataField* a, const DataField* b) { return a->page < b->page; });
+    return shown;
+}
+
+void AddAreaDifferences(std::span<const DataField> fields, std::uint8_t area,
+                        std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
+                        std::vector<DataDifference>& out) {
+    std::vector<bool> covered(first.size(), false);
+    for (const DataField* f : ShownFieldsOf(fields, area)) {
+        const auto a = first.subspan(f->offset, f->covered);
+        const auto b = second.subspan(f->offset, f->covered);
+        std::fill_n(covered.begin() + static_cast<long>(f->offset), f->covered, true);
+        if (std::equal(a.begin(), a.end(), b.begin())) continue;
+        DataDifference d{area,
+                         true,
+                         f->page,
+                         f->label,
+                         f->offset,
+                         f->covered,
+                         ShownValue(f->kind, a),
+                         ShownValue(f->kind, b)};
+        // The editor would show the two alike: only the bytes tell them apart.
+        if (d.first == d.second) {
+            d.first = HexDigits(a);
+            d.second = HexDigits(b);
+        }
+        out.push_back(std::move(d));
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (covered[i] || first[i] == second[i]) continue;
+        out.push_back({area,
+                       false,
+                       0,
+                       {},
+                       i,
+                       1,
+                       HexDigits(first.subspan(i, 1)),
+                       HexDigits(second.subspan(i, 1))});
+    }
+}
+
+}  // namespace
+
+std::string HexDigits(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0x0F];
+    }
+    return text;
+}
+
+std::vector<DataDifference> DifferencesOf(std::span<const DataField> fields,
+                                          std::span<const std::uint8_t> areas,
+                                          const DataImage& first, const DataImage& second) {
+    std::vector<DataDifference> out;
+    for (std::uint8_t area : areas) {
+        const std::span<const std::uint8_t> a = AreaOfImage(first, area);
+        const std::span<const std::uint8_t> b = AreaOfImage(second, area);
+        if (std::equal(a.begin(), a.end(), b.begin(), b.end())) continue;
+        AddAreaDifferences(fields, area, a, b, out);
+    }
+    return out;
+}
+
+}  // namespace etacs::defs
