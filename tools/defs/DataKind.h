@@ -3,10 +3,9 @@
 // of definition: the file's bytes to and from the data image
 // (src/defs/DataLayout.h has the layout and which areas a file of each kind
 // holds, src/defs/DataFields.h the editor fields that show them), and its
-// readable source in
-// TOML, each area's bytes and the values of the editor fields that show
-// them, matched with the editor's fields by page and label
-// (defs/README.md describes the format).
+// readable source in TOML, each area's bytes and the values of the editor
+// fields that show them, matched with the editor's fields by page and
+// label (defs/README.md describes the format).
 
 #include <cstddef>
 #include <cstdint>
