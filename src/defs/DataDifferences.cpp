@@ -16,41 +16,52 @@ std::vector<const DataField*> ShownFieldsOf(std::span<const DataField> fields, s
     return shown;
 }
 
+DataDifference FieldDifference(const DataField& f, std::span<const std::uint8_t> a,
+                               std::span<const std::uint8_t> b) {
+    DataDifference d;
+    d.area = f.area;
+    d.in_field = true;
+    d.page = f.page;
+    d.label = f.label;
+    d.offset = f.offset;
+    d.size = f.covered;
+    d.first = ShownValue(f.kind, a);
+    d.second = ShownValue(f.kind, b);
+    // The editor would show the two alike: only the bytes tell them apart.
+    if (d.first == d.second) {
+        d.first = HexDigits(a);
+        d.second = HexDigits(b);
+        d.as_bytes = true;
+    }
+    return d;
+}
+
+DataDifference ByteDifference(std::uint8_t area, std::size_t offset, std::uint8_t a,
+                              std::uint8_t b) {
+    DataDifference d;
+    d.area = area;
+    d.offset = offset;
+    d.size = 1;
+    d.first = HexDigits(std::span(&a, 1));
+    d.second = HexDigits(std::span(&b, 1));
+    d.as_bytes = true;
+    return d;
+}
+
 void AddAreaDifferences(std::span<const DataField> fields, std::uint8_t area,
                         std::span<const std::uint8_t> first, std::span<const std::uint8_t> second,
                         std::vector<DataDifference>& out) {
     std::vector<bool> covered(first.size(), false);
     for (const DataField* f : ShownFieldsOf(fields, area)) {
+        if (f->offset > first.size() || f->covered > first.size() - f->offset) continue;
         const auto a = first.subspan(f->offset, f->covered);
         const auto b = second.subspan(f->offset, f->covered);
         std::fill_n(covered.begin() + static_cast<long>(f->offset), f->covered, true);
-        if (std::equal(a.begin(), a.end(), b.begin())) continue;
-        DataDifference d{area,
-                         true,
-                         f->page,
-                         f->label,
-                         f->offset,
-                         f->covered,
-                         ShownValue(f->kind, a),
-                         ShownValue(f->kind, b)};
-        // The editor would show the two alike: only the bytes tell them apart.
-        if (d.first == d.second) {
-            d.first = HexDigits(a);
-            d.second = HexDigits(b);
-        }
-        out.push_back(std::move(d));
+        if (!std::equal(a.begin(), a.end(), b.begin())) out.push_back(FieldDifference(*f, a, b));
     }
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (covered[i] || first[i] == second[i]) continue;
-        out.push_back({area,
-                       false,
-                       0,
-                       {},
-                       i,
-                       1,
-                       HexDigits(first.subspan(i, 1)),
-                       HexDigits(second.subspan(i, 1))});
-    }
+    for (std::size_t i = 0; i < first.size(); ++i)
+        if (!covered[i] && first[i] != second[i])
+            out.push_back(ByteDifference(area, i, first[i], second[i]));
 }
 
 }  // namespace

@@ -24,17 +24,20 @@ struct DataDifference {
     std::string label;       // the field's, code page 437, without its padding
     std::size_t offset = 0;  // of the first byte in the area
     std::size_t size = 0;    // bytes
-    // Code page 437: what the editor shows for the bytes of each image. Two
-    // hexadecimal digits a byte instead for a byte no field shows, and for
-    // a field whose bytes differ but show alike (values it cannot show).
+    // Code page 437: what the editor shows for the bytes of each image; or,
+    // when as_bytes, two hexadecimal digits a byte: for a byte no field
+    // shows, and for a field whose bytes differ but show alike (values it
+    // cannot show).
     std::string first;
     std::string second;
+    bool as_bytes = false;
 };
 
 // Area by area in the order given (editor numbers; one without bytes is
 // passed over), each area's fields by page, in list order within a page,
 // then its bytes no shown field covers. fields: as DataFieldsOf gives them;
-// fields of other areas and hidden ones are not looked at. Empty when the
+// fields of other areas, hidden ones and any that would reach past its
+// area are not looked at. Empty when the
 // areas' bytes are the same in both images.
 std::vector<DataDifference> DifferencesOf(std::span<const DataField> fields,
                                           std::span<const std::uint8_t> areas,

@@ -50,19 +50,21 @@ struct Told {
     std::size_t size;
     std::string first;
     std::string second;
+    bool as_bytes = false;
     friend bool operator==(const Told&, const Told&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Told& t) {
     return out << "{area " << int{t.area} << (t.in_field ? " field" : " byte") << " page "
                << int{t.page} << " \"" << t.label << "\" offset " << t.offset << " size " << t.size
-               << ": " << t.first << " / " << t.second << "}";
+               << ": " << t.first << " / " << t.second << (t.as_bytes ? " (bytes)}" : "}");
 }
 
 std::vector<Told> Tell(const std::vector<DataDifference>& found) {
     std::vector<Told> told;
     for (const DataDifference& d : found)
-        told.push_back({d.area, d.in_field, d.page, d.label, d.offset, d.size, d.first, d.second});
+        told.push_back(
+            {d.area, d.in_field, d.page, d.label, d.offset, d.size, d.first, d.second, d.as_bytes});
     return told;
 }
 
@@ -103,20 +105,20 @@ TEST(DataDifferencesTest, EachDifferenceIsToldByItsFieldOrItsByte) {
          {{kCustomer, true, 1, "Checksum", 76, 2, "12AB", "12AC"}}},
         {"a byte no field covers",
          [](DataImage& i) { i.CustomerData[40] = 0x3B; },
-         {{kCustomer, false, 0, "", 40, 1, "00", "3B"}}},
+         {{kCustomer, false, 0, "", 40, 1, "00", "3B", true}}},
         {"a byte only a hidden field covers",
          [](DataImage& i) { i.CustomerData[48] = 7; },
-         {{kCustomer, false, 0, "", 48, 1, "00", "07"}}},
+         {{kCustomer, false, 0, "", 48, 1, "00", "07", true}}},
         {"values a field shows alike: the bytes",
          [](DataImage& i) { i.CustomerData[33] = 0x30; },
-         {{kCustomer, true, 7, "Later page", 32, 2, "0020", "0030"}}},
+         {{kCustomer, true, 7, "Later page", 32, 2, "0020", "0030", true}}},
         {"a country record's field and its number byte",
          [](DataImage& i) {
              i.CountryData[1][2] = 0x05;
              i.CountryData[1][0] = 7;
          },
          {{kFirstCountry + 1, true, 3, "System ID", 1, 2, "3C04", "3C05"},
-          {kFirstCountry + 1, false, 0, "", 0, 1, "01", "07"}}},
+          {kFirstCountry + 1, false, 0, "", 0, 1, "01", "07", true}}},
         {"an area not compared is not looked at",
          [](DataImage& i) {
              i.CountryData[2][5] = 1;
@@ -132,9 +134,9 @@ TEST(DataDifferencesTest, EachDifferenceIsToldByItsFieldOrItsByte) {
              i.CustomerData[24] = 5;
          },
          {{kCustomer, true, 7, "Later page", 32, 2, "0\xA8", "1\xA8"},
-          {kCustomer, false, 0, "", 24, 1, "00", "05"},
-          {kCustomer, false, 0, "", 31, 1, "00", "10"},
-          {kCustomer, false, 0, "", 60, 1, "00", "01"},
+          {kCustomer, false, 0, "", 24, 1, "00", "05", true},
+          {kCustomer, false, 0, "", 31, 1, "00", "10", true},
+          {kCustomer, false, 0, "", 60, 1, "00", "01", true},
           {kFirstCountry + 1, true, 3, "System ID", 1, 2, "3C04", "0004"}}},
     };
     const std::vector<DataField> fields = DataFieldsOf(kEditor, both);
