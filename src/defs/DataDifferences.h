@@ -37,8 +37,8 @@ struct DataDifference {
 // passed over), each area's fields by page, in list order within a page,
 // then its bytes no shown field covers. fields: as DataFieldsOf gives them;
 // fields of other areas, hidden ones and any that would reach past its
-// area are not looked at. Empty when the
-// areas' bytes are the same in both images.
+// area are not looked at. Empty when the areas' bytes are the same in both
+// images.
 std::vector<DataDifference> DifferencesOf(std::span<const DataField> fields,
                                           std::span<const std::uint8_t> areas,
                                           const DataImage& first, const DataImage& second);
