@@ -170,6 +170,8 @@ private:
     void CopyReceived(defs::AreaSet areas, const ReceivedAreas& rx);
     // "match", or which areas differ: "Customer Data differs".
     std::string WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx);
+    // CompareDifferences.cpp: the window that lists what differed.
+    void ShowCompareDifferences(defs::AreaSet areas, const ReceivedAreas& rx);
     // Behind "Reading " or "Writing " in row 1; the cursor back behind
     // "Please wait... ".
     void NameArea(const std::string& name);
