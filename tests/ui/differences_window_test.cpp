@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "TimedScript.h"
+#include "WaitingBoxTest.h"
 #include "platform/Keyboard.h"
-#include "platform/Pc.h"
 #include "ui/DifferencesWindow.h"
-#include "ui/Display.h"
 
 namespace etacs::ui {
 namespace {
 
 namespace scan = platform::scan;
-constexpr std::int64_t kMs = 1000;
 constexpr std::uint8_t kEsc = 27;
 
 std::vector<DifferenceRow> Rows(std::size_t n, const std::string& label = "Own number") {
@@ -57,25 +54,8 @@ TEST(DifferencesLayoutTest, TheWindowKeepsOffTheMenuBarAndTheBottomRowAndFitsIts
     }
 }
 
-class DifferencesWindowTest : public ::testing::Test {
+class DifferencesWindowTest : public test::WaitingBoxTest {
 protected:
-    DifferencesWindowTest() {
-        display.StartUp(pc.Exits(), {.NoGrow = true});
-        StartInput(pc);
-        pc.AddSource(script);
-    }
-    ~DifferencesWindowTest() override {
-        pc.RemoveSource(script);
-        pc.Exits().Run();
-    }
-    // Keys 50 ms apart from a moment after the window has opened.
-    void Type(std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> keys) {
-        std::int64_t at = clock.NowUs() + 100 * kMs;
-        for (auto [ch, sc] : keys) {
-            script.At(at, [this, ch = ch, sc = sc] { pc.Keys().Push(ch, sc); });
-            at += 50 * kMs;
-        }
-    }
     std::string ScreenRow(int row) {
         std::string s;
         for (int col = 0; col < 80; ++col)
@@ -83,16 +63,9 @@ protected:
         return s;
     }
     void Show(const std::vector<DifferenceRow>& rows) {
-        DifferencesWindow window(pc, display, *SystemInput, [this] { ++idle_steps; });
+        DifferencesWindow window(pc, display, *SystemInput, CountingIdle());
         window.Show(rows);
     }
-
-    platform::VirtualClock clock{0};
-    platform::HeadlessPresenter presenter;
-    platform::Pc pc{presenter, clock, platform::CommandLine{}};
-    Display display{pc.Screen()};
-    support::Script script;
-    int idle_steps = 0;
 };
 
 TEST_F(DifferencesWindowTest, ATooLongValueIsCutAtItsColumnAndTheScreenComesBack) {
