@@ -64,6 +64,8 @@ bool ServiceRig::Service(std::int64_t now_us) {
     if (pc_.Keys().KeyPressed()) return false;
     if (OnScreen("Are you sure (Y/N) ?")) pc_.Keys().Push('y');
     if (OnScreen("Press Any Key")) pc_.Keys().Push(' ');
+    // A compare that found differences lists them before it returns.
+    if (OnScreen(" DIFFERENCES ")) pc_.Keys().Push(27);
     return false;
 }
 
