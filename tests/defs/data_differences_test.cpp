@@ -132,8 +132,10 @@ TEST(DataDifferencesTest, EachDifferenceIsToldByItsFieldOrItsByte) {
              i.CustomerData[32] = 1;
              i.CustomerData[31] = 0x10;
              i.CustomerData[24] = 5;
+             i.CustomerData[9] = 9;
          },
-         {{kCustomer, true, 7, "Later page", 32, 2, "0\xA8", "1\xA8"},
+         {{kCustomer, true, 1, "Own number", 8, 10, "A412345678", "A912345678"},
+          {kCustomer, true, 7, "Later page", 32, 2, "0\xA8", "1\xA8"},
           {kCustomer, false, 0, "", 24, 1, "00", "05", true},
           {kCustomer, false, 0, "", 31, 1, "00", "10", true},
           {kCustomer, false, 0, "", 60, 1, "00", "01", true},
