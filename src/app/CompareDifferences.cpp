@@ -7,7 +7,6 @@
 
 #include "defs/Choices.h"
 #include "defs/DataFields.h"
-#include "ui/DifferencesWindow.h"
 
 namespace etacs::app {
 
@@ -70,7 +69,8 @@ CompareFindings FindCompareDifferences(const defs::EditorList& editor, const def
     return found;
 }
 
-void ServiceApp::ShowCompareDifferences(defs::AreaSet areas, const ReceivedAreas& rx) {
+std::vector<ui::DifferenceRow> ServiceApp::CompareDifferenceRows(defs::AreaSet areas,
+                                                                 const ReceivedAreas& rx) const {
     const CompareFindings found = FindCompareDifferences(Records, Image, areas, rx);
     std::vector<ui::DifferenceRow> rows;
     for (const defs::DataDifference& d : found.Differences) {
@@ -81,8 +81,12 @@ void ServiceApp::ShowCompareDifferences(defs::AreaSet areas, const ReceivedAreas
                             "offset " + std::to_string(d.offset), d.first, d.second});
     }
     AddRecordRows(found, rows);
+    return rows;
+}
+
+void ServiceApp::ShowCompareDifferences(defs::AreaSet areas, const ReceivedAreas& rx) {
     ui::DifferencesWindow window(pc_, display_, *Input, DrainStep());
-    window.Show(rows);
+    window.Show(CompareDifferenceRows(areas, rx));
 }
 
 }  // namespace etacs::app
