@@ -17,6 +17,7 @@
 #include "defs/DataLayout.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
+#include "ui/DifferencesWindow.h"
 #include "ui/ErrorMessages.h"
 #include "ui/FileNamePrompt.h"
 #include "ui/ProgressMark.h"
@@ -123,6 +124,10 @@ public:
         std::array<std::uint8_t, defs::kRadioSize> Radio{};
         std::uint8_t Records = 0;  // country records received
     };
+    // CompareDifferences.cpp: what a compare of areas that received rx
+    // found different, a row each as the differences window lists it.
+    std::vector<ui::DifferenceRow> CompareDifferenceRows(defs::AreaSet areas,
+                                                         const ReceivedAreas& rx) const;
 
     defs::DataImage Image;
     // The image as it was last saved, loaded, read or programmed: what the
@@ -170,6 +175,8 @@ private:
     void CopyReceived(defs::AreaSet areas, const ReceivedAreas& rx);
     // "match", or which areas differ: "Customer Data differs".
     std::string WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx);
+    // CompareDifferences.cpp: the window of those rows.
+    void ShowCompareDifferences(defs::AreaSet areas, const ReceivedAreas& rx);
     // Behind "Reading " or "Writing " in row 1; the cursor back behind
     // "Please wait... ".
     void NameArea(const std::string& name);

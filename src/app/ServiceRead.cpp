@@ -244,6 +244,7 @@ void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
     }
     dialogs_.CloseCompareBox();
     if (written) NoteOutcome("compare: " + verdict);
+    if (written && verdict != "match") ShowCompareDifferences(areas, rx);
 }
 
 }  // namespace etacs::app

@@ -172,7 +172,12 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
         });
         AnswerQuestions(c.op);
         script->When("Please wait... ", [] {});
-        if (c.op == Op::Compare) script->When("Press Any Key", [this] { Keys(" "); });
+        if (c.op == Op::Compare) {
+            script->When("Press Any Key", [this] { Keys(" "); });
+            // The editor's data are not the telephone's: the compare lists
+            // them once its box has closed.
+            script->When(" DIFFERENCES ", [this] { Key(kEsc); });
+        }
         script->WhenGone("Please wait... ", [&] {
             last = App().Image;
             AltKey('X');

@@ -58,6 +58,10 @@ bool ServiceRig::Service(std::int64_t now_us) {
         saw_error_ = true;
         answered_.push_back(screen);
         pc_.Keys().Push(' ');
+    } else if (shows(" DIFFERENCES ")) {
+        // A compare that found differences lists them before it returns.
+        answered_.push_back(screen);
+        pc_.Keys().Push(27);
     } else if (shows("Press Any Key")) {
         answered_.push_back(screen);
         pc_.Keys().Push(' ');
