@@ -116,9 +116,25 @@ click_into_a_field() {
     wait_for "the digit typed at the clicked place" line_matches "${label}${typed}${number:1}"
 }
 
+# row_colours ROW: the row as tmux captures it, with its attributes.
+row_colours() { screen_colours | sed -n "${1}p"; }
+
+# The drawn pointer shows where the mouse was used and goes when a key is
+# typed: a click on the desktop (which does nothing there) changes its row
+# until a key that changes nothing else.
+pointer_while_the_mouse_is_used() {
+    local row=23 before
+    before=$(row_colours "$row")
+    click 3 "$row"
+    wait_for "the pointer on the clicked cell" test "$(row_colours "$row")" != "$before"
+    keys Right
+    wait_for "the pointer gone after a key" test "$(row_colours "$row")" == "$before"
+}
+
 run_full() {
     start full 80 25
     open_simulated_telephone
+    pointer_while_the_mouse_is_used
     click_into_a_field
 
     keys Escape
