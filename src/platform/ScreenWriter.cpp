@@ -79,6 +79,12 @@ bool ScreenWriter::LastCellScrolls() const {
            terminal_rows_ == kRows;
 }
 
+// The first column of the last row that WriteLastCell writes.
+int ScreenWriter::HeldBackFrom() const {
+    const bool inserts = s_.margins_off.empty() || s_.margins_on.empty();
+    return inserts && !s_.insert_blank.empty() ? kColumns - 2 : kColumns - 1;
+}
+
 std::string ScreenWriter::MoveFrom(int from_row, int from_col, int row, int col) const {
     std::optional<std::string> best = s_.move(row, col);
     if (row == 0 && col == 0) KeepShorter(best, Given(s_.home));
@@ -262,16 +268,15 @@ void ScreenWriter::WriteSpan(std::span<const ScreenCell> wanted, int row, int fr
     const auto at = [&](int col) -> const ScreenCell& {
         return wanted[static_cast<std::size_t>(row * kColumns + col)];
     };
-    const int last_cell = kRows * kColumns - 1;
-    const bool last_row_held_back = row == kRows - 1 && LastCellScrolls();
+    const int held_back = row == kRows - 1 && LastCellScrolls() ? HeldBackFrom() : kColumns;
+    const int run_end = std::min(to, held_back - 1);
     int col = from;
     while (col <= to) {
-        if (row * kColumns + col == last_cell && LastCellScrolls()) {
+        if (col >= held_back) {
             WriteLastCell(wanted, out);
             break;
         }
         int run = 1;
-        const int run_end = last_row_held_back ? std::min(to, kColumns - 2) : to;
         while (col + run <= run_end && at(col + run).glyph == at(col).glyph &&
                SameLook(at(col + run).look, at(col).look))
             ++run;

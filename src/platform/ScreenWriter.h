@@ -94,6 +94,7 @@ private:
     std::string Move(int row, int col) const;
     std::string MoveFrom(int from_row, int from_col, int row, int col) const;
     bool LastCellScrolls() const;
+    int HeldBackFrom() const;
     // Where the next glyph goes without a move, if anywhere.
     bool NextGlyphGoesTo(int row, int col) const;
     std::size_t GlyphCost(char32_t glyph) const;
