@@ -34,7 +34,7 @@
 
 namespace {
 
-using etacs::bench::ServiceRig;
+using etacs::support::ServiceRig;
 
 // 45 ticks of the BIOS clock.
 constexpr double kRestAfterLeaveS = 45 / 18.2065;

@@ -170,9 +170,9 @@ echo "ok: a data file of the working folder"
 # etacs-defs: its commands, then the input of the command's kind (any file
 # or folder when no file of that kind begins so), and the files of its
 # options.
-offers "etacs-defs " compile decompile
+offers "etacs-defs " compile decompile diff
 offers "etacs-defs dec" decompile
-offers "etacs-defs -o out.toml " compile decompile
+offers "etacs-defs -o out.toml " compile decompile diff
 offers "etacs-defs --editor editor.edt c" compile
 offers "etacs-defs compile " menu.toml
 offers "etacs-defs compile o" older
@@ -186,6 +186,10 @@ offers "etacs-defs decompile STATION1.SAV --editor=e" editor.edt
 offers "etacs-defs compile menu.toml -o " SHORTNO1.TXT STATION1.SAV TYPEQ7R2.CNF \
     TYPEQ7R2.MNU editor.edt menu.toml notes older
 offers "etacs-defs compile menu.toml --st" --strict
+offers "etacs-defs diff " STATION1.SAV TYPEQ7R2.CNF
+offers "etacs-defs diff STATION1.SAV " STATION1.SAV TYPEQ7R2.CNF
+offers "etacs-defs diff STATION1.SAV T" TYPEQ7R2.CNF
+offers "etacs-defs diff STATION1.SAV TYPEQ7R2.CNF "
 echo "ok: etacs-defs"
 
 # etacs-phonesim: its switches, a file for --log, nothing for a number.

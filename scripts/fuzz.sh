@@ -34,11 +34,13 @@ source scripts/jobs.sh
 # source), no more, since the time of an input grows with its length.
 # fuzz/CMakeLists.txt lists the same targets.
 targets=(display_stream read_area menu_loader terminal_input menu_source editor_loader
-    editor_source data_source load_file short_number_file link_transactions sim_telephone)
+    editor_source data_source load_file short_number_file link_transactions sim_telephone
+    trace_replay)
 declare -A max_len=(
     [display_stream]=1024 [read_area]=2048 [menu_loader]=2048 [terminal_input]=1024
     [menu_source]=4096 [editor_loader]=4096 [editor_source]=2048 [data_source]=8192
-    [load_file]=1024 [short_number_file]=12288 [link_transactions]=2048 [sim_telephone]=4096)
+    [load_file]=1024 [short_number_file]=12288 [link_transactions]=2048 [sim_telephone]=4096
+    [trace_replay]=4096)
 # An input slower than this is a finding: every target is meant to take
 # milliseconds.
 timeout_s=25

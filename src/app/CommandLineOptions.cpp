@@ -4,10 +4,24 @@ namespace etacs::app {
 
 namespace {
 
+// The options that take a value, and what the value is when it is missing.
+struct ValueOption {
+    std::string_view name;
+    std::optional<std::string> ServiceOptions::*value;
+    std::string_view needs;
+};
+constexpr std::string_view kNeedsDevice = "a device: a path such as /dev/ttyUSB0, sim or none";
+constexpr ValueOption kValueOptions[] = {
+    {"--com1", &ServiceOptions::com1, kNeedsDevice},
+    {"--com2", &ServiceOptions::com2, kNeedsDevice},
+    {"--trace", &ServiceOptions::trace, "a file name"},
+};
+
 // "--name=VALUE", or "--name" and the next parameter; false with error set
 // when the value is missing or empty.
-bool TakeValue(std::span<const std::string_view> args, std::size_t& i, std::string_view name,
-               std::optional<std::string>& value, std::string& error) {
+bool TakeValue(std::span<const std::string_view> args, std::size_t& i, const ValueOption& option,
+               ServiceOptions& o, std::string& error) {
+    const std::string_view name = option.name;
     const std::string_view arg = args[i];
     std::string_view taken;
     if (arg.size() > name.size() && arg[name.size()] == '=') {
@@ -16,16 +30,23 @@ bool TakeValue(std::span<const std::string_view> args, std::size_t& i, std::stri
         taken = args[++i];
     }
     if (taken.empty()) {
-        error = std::string(name) + " needs a device: a path such as /dev/ttyUSB0, sim or none";
+        error = std::string(name) + " needs " + std::string(option.needs);
         return false;
     }
-    value = std::string(taken);
+    o.*option.value = std::string(taken);
     return true;
 }
 
 bool Names(std::string_view arg, std::string_view name) {
     return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
                            arg[name.size()] == '=');
+}
+
+const ValueOption* ValueOptionNamed(std::string_view arg) {
+    for (const ValueOption& option : kValueOptions) {
+        if (Names(arg, option.name)) return &option;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -46,10 +67,8 @@ ParsedServiceOptions ParseServiceOptions(std::span<const std::string_view> args)
             o.version = true;
         } else if (arg == "--list-ports") {
             o.list_ports = true;
-        } else if (Names(arg, "--com1")) {
-            if (!TakeValue(args, i, "--com1", o.com1, error)) return {std::nullopt, error};
-        } else if (Names(arg, "--com2")) {
-            if (!TakeValue(args, i, "--com2", o.com2, error)) return {std::nullopt, error};
+        } else if (const ValueOption* option = ValueOptionNamed(arg)) {
+            if (!TakeValue(args, i, *option, o, error)) return {std::nullopt, error};
         } else {
             return {std::nullopt, "unknown option " + std::string(arg)};
         }

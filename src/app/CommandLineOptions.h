@@ -21,6 +21,8 @@ struct ServiceOptions {
     // the environment.
     std::optional<std::string> com1;
     std::optional<std::string> com2;
+    // --trace=FILE: every event on the serial lines goes there.
+    std::optional<std::string> trace;
     // Everything else, in order: the parameters the DOS switches are read
     // from.
     std::vector<std::string> dos_params;

@@ -53,6 +53,7 @@ int Program::MainProgram() {
     const bool ran = app.Run();
     app_ = nullptr;
     port_choice_ = app.PortChoice();
+    errors_shown_ = app.ErrorsShown();
     if (ran) return 0;
     // The run ends at once, but not silently: the technician and scripts
     // learn which file is missing once the terminal is back.

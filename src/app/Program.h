@@ -2,6 +2,7 @@
 // The program from its first start step to its last exit step.
 
 #include <string>
+#include <vector>
 
 #include "platform/Pc.h"
 #include "platform/TerminalInput.h"
@@ -36,6 +37,9 @@ public:
     const std::string& Failure() const { return failure_; }
     // The COM port the technician last chose, 0 for none.
     int PortChoice() const { return port_choice_; }
+    // Each error the run showed, one line each in order, with its cause
+    // (code page 437), for standard error once the terminal is back.
+    const std::vector<std::string>& ErrorsShown() const { return errors_shown_; }
 
 private:
     void StartServices();
@@ -49,6 +53,7 @@ private:
     ui::DialogWindows dialogs_{display_};
     std::string failure_;
     int port_choice_ = 0;
+    std::vector<std::string> errors_shown_;
     ServiceApp* app_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "app/ServiceApp.h"
 
+#include <algorithm>
+
 #include "app/Globals.h"
 #include "defs/Choices.h"
 #include "editor/Binding.h"
@@ -280,18 +282,25 @@ std::uint8_t ServiceApp::AskKey(std::string_view allowed, const ui::HotZoneList&
     return is_allowed() ? AsciiUpper(ch) : 0;
 }
 
-void ServiceApp::ShowError(std::uint16_t number, const std::vector<std::string>& more) {
-    NoteFailure(number);
+void ServiceApp::ShowError(std::uint16_t number) {
+    ShowError(ui::ErrorReport{number, {}});
+}
+
+void ServiceApp::ShowError(const ui::ErrorReport& report) {
+    NoteFailure(report.Number);
+    const std::string line = ui::ErrorLine(report);
+    errors_shown_.push_back(line.empty() ? "error " + std::to_string(report.Number) : line);
     Input->HideTextCursor();
-    dialogs_.OpenErrorBox(static_cast<std::int16_t>(number));
+    const auto number = static_cast<std::int16_t>(report.Number);
+    dialogs_.OpenErrorBox(number);
     const ui::FrameWindow& box = dialogs_[ui::Dialog::Error];
     const int width = box.Right - box.Left - 1;
     const int rows = box.Bottom - box.Top - 1;
-    int row = static_cast<int>(ui::ErrorMessageLines(static_cast<std::int16_t>(number)).size());
+    int row = static_cast<int>(ui::ErrorMessageLines(number).size());
     platform::Console& screen = pc_.Screen();
-    for (const std::string& line : more) {
-        if (++row > rows) break;
-        std::string text = line.substr(0, static_cast<std::size_t>(width));
+    for (std::string text : ui::CauseRows(report, static_cast<std::size_t>(width),
+                                          static_cast<std::size_t>(std::max(rows - row, 0)))) {
+        ++row;
         // A write into the box's last cell would scroll the box: that cell
         // is put directly.
         if (row == rows && text.size() == static_cast<std::size_t>(width)) {
@@ -311,16 +320,14 @@ void ServiceApp::ShowError(std::uint16_t number, const std::vector<std::string>&
     Input->ShowTextCursor();
 }
 
-void ServiceApp::ShowError(const ui::ErrorReport& report) {
-    const ui::FrameWindow& box = dialogs_[ui::Dialog::Error];
-    ShowError(report.Number,
-              ui::CauseLines(report.Cause, static_cast<std::size_t>(box.Right - box.Left - 1)));
-}
-
 void ServiceApp::ShowPortError(std::uint16_t port) {
-    const std::string why = pc_.DiagnosePort(port);
+    const std::string why = pc_.DiagnosePort(port).Failure;
     ShowError(
         {ui::error::kPortNotOpened, why.empty() ? why : "COM" + std::to_string(port) + " " + why});
+}
+
+PortFacts ServiceApp::CurrentPort() const {
+    return {port_choice_, Port() != nullptr, pc_.DiagnosePort(port_choice_)};
 }
 
 void ServiceApp::SelectComPort() {

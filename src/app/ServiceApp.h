@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ExchangeCauses.h"
 #include "data/ShortNumberRecord.h"
 #include "data/WorkingFolder.h"
 #include "defs/DataLayout.h"
 #include "editor/FieldEditor.h"
 #include "ui/DialogWindows.h"
+#include "ui/DifferencesWindow.h"
 #include "ui/ErrorMessages.h"
 #include "ui/FileNamePrompt.h"
 #include "ui/ProgressMark.h"
@@ -43,10 +45,12 @@ public:
     // One of allowed (upper case, compared with a-z upper-cased), or a
     // click on one of the zones; 0 when a menu shortcut ended the wait.
     std::uint8_t AskKey(std::string_view allowed, const ui::HotZoneList& zones);
-    // more: lines for the box's rows below the message, cut to its width.
-    void ShowError(std::uint16_t number, const std::vector<std::string>& more = {});
+    void ShowError(std::uint16_t number);
     // The report's message, its cause word-wrapped in the rows below.
     void ShowError(const ui::ErrorReport& report);
+    // One line for each error shown so far, in order (ui::ErrorLine), for
+    // standard error at the end.
+    const std::vector<std::string>& ErrorsShown() const { return errors_shown_; }
     // "Unable to open Comport." and, below it, the device and why.
     void ShowPortError(std::uint16_t port);
     void SelectComPort();
@@ -90,14 +94,28 @@ public:
     // check, both ends at baud, the transfers, test mode left and the PC
     // back at 600 baud, then the transfers' failure shown. Ran: the
     // transfers ran; errors 1, 2 and 8 of the frame itself are shown here.
+    // Report: the transfers' failure with its cause.
     struct FrameOutcome {
         bool Ran = false;
         std::uint16_t Failure = 0;
+        ui::ErrorReport Report;
+    };
+    // The progress box of an exchange, Esc or a click on which stops it
+    // after the frame in flight, and what a stop has done and left undone,
+    // in the words of its error box.
+    struct Stoppable {
+        ui::Dialog Box = ui::Dialog::ReadProgress;
+        std::function<std::string()> Stopped;
     };
     // show_failure false: the caller shows the transfers' failure itself.
-    FrameOutcome RunTestModeFrame(std::uint32_t baud,
+    FrameOutcome RunTestModeFrame(std::uint32_t baud, const Stoppable& stop,
                                   const std::function<std::uint16_t()>& transfers,
                                   bool show_failure = true);
+    // Test mode entered and the type confirmed; false when either failed,
+    // which has been shown then (errors 1 and 2 with their causes).
+    bool StartTestMode();
+    // The port the exchanges run on, as a cause names it.
+    PortFacts CurrentPort() const;
 
     // What a read receives, before any of it reaches the image.
     struct ReceivedAreas {
@@ -106,6 +124,10 @@ public:
         std::array<std::uint8_t, defs::kRadioSize> Radio{};
         std::uint8_t Records = 0;  // country records received
     };
+    // CompareDifferences.cpp: what a compare of areas that received rx
+    // found different, a row each as the differences window lists it.
+    std::vector<ui::DifferenceRow> CompareDifferenceRows(defs::AreaSet areas,
+                                                         const ReceivedAreas& rx) const;
 
     defs::DataImage Image;
     // The image as it was last saved, loaded, read or programmed: what the
@@ -153,25 +175,33 @@ private:
     void CopyReceived(defs::AreaSet areas, const ReceivedAreas& rx);
     // "match", or which areas differ: "Customer Data differs".
     std::string WriteCompareResults(defs::AreaSet areas, const ReceivedAreas& rx);
+    // CompareDifferences.cpp: the window of those rows.
+    void ShowCompareDifferences(defs::AreaSet areas, const ReceivedAreas& rx);
     // Behind "Reading " or "Writing " in row 1; the cursor back behind
     // "Please wait... ".
     void NameArea(const std::string& name);
     // A transfer with its frames counted on the mark; writing: AreaCount
     // counts down from what is to be sent. count: the frames themselves
     // are counted, for a transfer nobody can say the size of beforehand.
-    std::uint16_t Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark,
-                           const char* count = nullptr);
+    // name: the area as the box shows it, for the cause of a failure.
+    std::uint16_t Transfer(bool writing, const std::string& name, std::size_t expected,
+                           ui::ProgressMark& mark, const char* count = nullptr);
+    // A transfer's failure with its cause; stopped: the words of a stop.
+    ui::ErrorReport TransferReport(std::uint16_t failure, const Stoppable& stop) const;
     // A yes/no question in the box open_box opens: true only for yes.
     bool AnsweredYes(const std::function<void()>& open_box, const std::function<void()>& close_box);
-    // ServiceProgram.cpp
-    std::uint16_t SendAreas(defs::AreaSet areas, ui::ProgressMark& mark);
+    // ServiceProgram.cpp: unsent, the names of the areas not (wholly)
+    // written when it returns.
+    std::uint16_t SendAreas(defs::AreaSet areas, ui::ProgressMark& mark,
+                            std::vector<std::string>& unsent);
     // ServiceShortNumbers.cpp
-    bool ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records);
+    ui::ErrorReport ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records);
     // HandsetWindow.cpp: sends a key of the layer mode says, switching the
     // layer with MODE; false when the key sends nothing in that layer.
     bool HandsetKey(std::uint8_t ch, bool& mode);
     // ServiceEsn.cpp
-    std::uint16_t EsnExchange(std::string& decimal, std::string& hex);
+    // cause: why it failed, when it did.
+    std::uint16_t EsnExchange(std::string& decimal, std::string& hex, std::string& cause);
 
     ui::DialogWindows& dialogs_;
     ui::Display& display_;
@@ -183,6 +213,8 @@ private:
     const char* operation_ = nullptr;
     std::string last_file_;
     std::string outcome_;
+    std::vector<std::string> errors_shown_;
+    std::string transfer_name_;  // the area the last transfer moved
 };
 
 // The bytes of the areas given, from one image into another.

@@ -1,9 +1,12 @@
 // The application's questions and data files: the prompt for a name, the
 // yes/no questions, and saving and loading the data image.
 
+#include <strings.h>
+
 #include "app/Globals.h"
 #include "app/ServiceApp.h"
 #include "data/DataFiles.h"
+#include "platform/DataFolders.h"
 
 namespace etacs::app {
 
@@ -92,7 +95,15 @@ void ServiceApp::LoadDataFile() {
     if (!answer.Accepted) return;
     defs::DataImage loaded = Image;
     defs::AreaSet areas;
-    if (const ui::ErrorReport failure = ReadLoadFile(answer.Name, loaded, areas)) {
+    if (ui::ErrorReport failure = ReadLoadFile(answer.Name, loaded, areas)) {
+        // A job folder begun without its configuration: where to get one.
+        if (failure.Number == data::file_result::kCannotOpen &&
+            strcasecmp(answer.Name.c_str(), data::kConfigurationFile) == 0 &&
+            !Folder().Holds(answer.Name)) {
+            failure = data::MissingConfiguration(
+                Folder(), answer.Name, FindDefinitionFile(data::kConfigurationFile),
+                platform::FolderList(platform::InstalledDataFolders()));
+        }
         ShowError(failure);
         return;
     }

@@ -53,24 +53,30 @@ bool EsnFormsAgree(const std::vector<std::uint8_t>& digits,
 // Stops at the first answer that does not come, or that is no digit where
 // a digit is due; the closing bytes and the end of test mode are sent in
 // every case. A shifted or garbled answer is a receive error, never an ESN.
-std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex) {
+std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex, std::string& cause) {
     std::uint16_t error = 0;
-    auto take = [&](std::uint8_t& b) {
-        if (ReceiveTimed(kEsnTicks, b)) return true;
+    auto failed = [&](const std::string& why) {
         error = link::transfer::kReceiveError;
+        cause = "ESN: " + why;
+    };
+    const std::string within = " did not come within " + Seconds(kEsnTicks);
+    auto take = [&](std::uint8_t& b, const std::string& what) {
+        if (ReceiveTimed(kEsnTicks, b)) return true;
+        failed(what + within);
         return false;
     };
     std::vector<std::uint8_t> digits;
     auto take_digit = [&] {
+        const std::string what = "digit " + std::to_string(digits.size() + 1);
         std::uint8_t b = 0;
-        if (!take(b)) return;
-        if (b > 9) error = link::transfer::kReceiveError;
+        if (!take(b, what)) return;
+        if (b > 9) failed(what + " is " + std::to_string(b) + ", not a digit");
         digits.push_back(b);
     };
     std::array<std::uint8_t, kEsnBytes> bytes{};
     SendByte(kClearKey);
     SendByte(kEsnCommand);
-    if (!WaitForByte(kEsnTicks, kEsnCommand)) error = link::transfer::kReceiveError;
+    if (!WaitForByte(kEsnTicks, kEsnCommand)) failed("the echo of the ESN command" + within);
     if (error == 0) {
         SendByte(kArm);
         SendByte(kFirstDigit);
@@ -83,12 +89,15 @@ std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex) {
     for (int i = 1; i <= kEsnBytes && error == 0; ++i) {
         SendByte(kByteCommand);
         SendByte(static_cast<std::uint8_t>(i + 1));
-        take(bytes[static_cast<std::size_t>(i - 1)]);
+        take(bytes[static_cast<std::size_t>(i - 1)], "byte " + std::to_string(i));
     }
     SendByte(kDone);
     SendByte(kDone);
     EndTestMode();
-    if (error == 0 && !EsnFormsAgree(digits, bytes)) error = link::transfer::kReceiveError;
+    if (error == 0 && !EsnFormsAgree(digits, bytes))
+        failed("its digits and its bytes name different numbers");
+    if (const std::string gone = DeviceGone(CurrentPort()); error != 0 && !gone.empty())
+        cause = "ESN: " + gone;
     if (error != 0) return error;
     for (const std::uint8_t d : digits) decimal += static_cast<char>('0' + d);
     for (const std::uint8_t b : bytes) {
@@ -100,17 +109,13 @@ std::uint16_t ServiceApp::EsnExchange(std::string& decimal, std::string& hex) {
 
 void ServiceApp::ShowEsn() {
     dialogs_.OpenReadingBox();
-    if (!EnterTestMode()) {
-        ShowError(ui::error::kNoResponse);
-    } else if (QueryPhoneType() != link::kSupportedPhoneType) {
-        EndTestModeByKeys();
-        ShowError(ui::error::kOtherTelephone);
-    } else {
+    if (StartTestMode()) {
         NameArea("ESN");
         std::string decimal;
         std::string hex;
-        if (EsnExchange(decimal, hex) != 0) {
-            ShowError(link::transfer::kReceiveError);
+        std::string cause;
+        if (EsnExchange(decimal, hex, cause) != 0) {
+            ShowError({link::transfer::kReceiveError, cause});
         } else {
             // Each line end scrolls the four rows, which end with the ESN
             // and the key prompt.

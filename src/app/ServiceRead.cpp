@@ -2,10 +2,12 @@
 // the image with the telephone.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/ServiceApp.h"
 #include "ui/ErrorMessages.h"
+#include "ui/StopRequest.h"
 
 namespace etacs::app {
 
@@ -32,26 +34,49 @@ std::size_t RecordsInUse(const std::array<std::uint8_t, defs::kCustomerSize>& cu
 
 }  // namespace
 
-ServiceApp::FrameOutcome ServiceApp::RunTestModeFrame(
-    std::uint32_t baud, const std::function<std::uint16_t()>& transfers, bool show_failure) {
+bool ServiceApp::StartTestMode() {
     if (!EnterTestMode()) {
-        ShowError(ui::error::kNoResponse);
-        return {};
+        ShowError(NoResponse(CurrentPort(), LastFailure));
+        return false;
     }
     if (QueryPhoneType() != link::kSupportedPhoneType) {
+        const link::LinkFailure failure = LastFailure;
         EndTestModeByKeys();
-        ShowError(ui::error::kOtherTelephone);
-        return {};
+        ShowError(OtherTelephone(CurrentPort(), failure));
+        return false;
     }
+    return true;
+}
+
+ServiceApp::FrameOutcome ServiceApp::RunTestModeFrame(
+    std::uint32_t baud, const Stoppable& stop, const std::function<std::uint16_t()>& transfers,
+    bool show_failure) {
+    // From the box's opening on; what was typed before asks nothing.
+    std::optional<ui::StopRequest> request;
+    if (Input) request.emplace(*Input, dialogs_[stop.Box]);
+    if (!StartTestMode()) return {};
     if (!ChangeLinkSpeed(baud)) {
+        const ui::ErrorReport report =
+            LinkError(ui::error::kSpeedNotChanged, CurrentPort(), LastFailure, {});
         EndTestMode(kRestBaud);
-        ShowError(ui::error::kSpeedNotChanged);
+        ShowError(report);
         return {};
     }
+    if (request) StopWanted = [&request] { return request->Asked(); };
     const std::uint16_t failure = transfers();
+    StopWanted = nullptr;
+    // The cause as the line was when it failed.
+    FrameOutcome outcome{true, failure,
+                         failure != 0 ? TransferReport(failure, stop) : ui::ErrorReport{}};
     EndTestMode(kRestBaud);
-    if (failure != 0 && show_failure) ShowError(failure);
-    return {true, failure};
+    if (failure != 0 && show_failure) ShowError(outcome.Report);
+    return outcome;
+}
+
+ui::ErrorReport ServiceApp::TransferReport(std::uint16_t failure, const Stoppable& stop) const {
+    if (failure == link::transfer::kStopped)
+        return {ui::error::kStopped, stop.Stopped ? stop.Stopped() : "Stopped"};
+    return LinkError(failure, CurrentPort(), LastFailure, transfer_name_);
 }
 
 void ServiceApp::NameArea(const std::string& name) {
@@ -62,8 +87,9 @@ void ServiceApp::NameArea(const std::string& name) {
     screen.GotoXY(kWaitColumn, kReadingWaitRow);
 }
 
-std::uint16_t ServiceApp::Transfer(bool writing, std::size_t expected, ui::ProgressMark& mark,
-                                   const char* count) {
+std::uint16_t ServiceApp::Transfer(bool writing, const std::string& name, std::size_t expected,
+                                   ui::ProgressMark& mark, const char* count) {
+    transfer_name_ = name;
     const std::uint16_t to_send = AreaCount;
     if (count)
         mark.StartCount(count);
@@ -108,7 +134,7 @@ std::uint16_t ServiceApp::ReceiveAreas(defs::AreaSet areas, ReceivedAreas& rx, b
                 RecordsInUse(areas.Contains(defs::CustomerArea) ? rx.Customer : Image.CustomerData);
             expected = in_use * defs::kCountryRecordSize;
         }
-        const std::uint16_t failure = Transfer(false, expected, mark);
+        const std::uint16_t failure = Transfer(false, part.name, expected, mark);
         if (part.area == defs::CountryArea)
             rx.Records = static_cast<std::uint8_t>(
                 std::min<std::size_t>(FrameCount / 2, defs::kCountryRecords));
@@ -148,7 +174,10 @@ void ServiceApp::ReadTelephone(defs::AreaSet areas) {
     dialogs_.OpenReadingBox();
     ReceivedAreas rx;
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kReadingWaitRow);
-    const FrameOutcome outcome = RunTestModeFrame(kReadBaud, [&] {
+    const Stoppable stop{ui::Dialog::ReadProgress, [] {
+                             return "Stopped: nothing read; the editor's data are as they were";
+                         }};
+    const FrameOutcome outcome = RunTestModeFrame(kReadBaud, stop, [&] {
         const std::uint16_t failure = ReceiveAreas(areas, rx, true, mark);
         // All or nothing, and before the test mode is left.
         if (failure == 0) CopyReceived(areas, rx);
@@ -196,7 +225,8 @@ void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kCompareWaitRow);
     bool written = false;
     std::string verdict;
-    RunTestModeFrame(kReadBaud, [&] {
+    const Stoppable stop{ui::Dialog::CompareProgress, [] { return "Stopped: nothing compared"; }};
+    RunTestModeFrame(kReadBaud, stop, [&] {
         const std::uint16_t failure = ReceiveAreas(areas, rx, false, mark);
         if (failure == 0) {
             verdict = WriteCompareResults(areas, rx);
@@ -214,6 +244,7 @@ void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
     }
     dialogs_.CloseCompareBox();
     if (written) NoteOutcome("compare: " + verdict);
+    if (written && verdict != "match") ShowCompareDifferences(areas, rx);
 }
 
 }  // namespace etacs::app

@@ -40,13 +40,15 @@ void ServiceApp::SaveShortNumbers() {
     std::vector<std::uint8_t> received(data::kShortNumberBufferSize);
     std::size_t received_bytes = 0;
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kWaitRow);
-    const FrameOutcome outcome = RunTestModeFrame(kReadBaud, [&] {
+    const Stoppable stop{ui::Dialog::ReadProgress,
+                         [&] { return "Stopped: nothing saved to " + answer.Name; }};
+    const FrameOutcome outcome = RunTestModeFrame(kReadBaud, stop, [&] {
         NameArea("Short Numbers");
         NibbleMode = 0;
         AreaBuffer = received.data();
         AreaCapacity = static_cast<std::uint16_t>(received.size());
         AreaNumber = link::area::kShortNumbers;
-        const std::uint16_t failure = Transfer(false, 0, mark, "short numbers");
+        const std::uint16_t failure = Transfer(false, "Short Numbers", 0, mark, "short numbers");
         received_bytes = AreaCount;
         return failure;
     });
@@ -66,21 +68,18 @@ void ServiceApp::SaveShortNumbers() {
 }
 
 // The file's lines into records, until its end or a line that cannot be
-// sent. False when an error was shown and the write must end.
-bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberRecords& records) {
+// sent; the error to show, if any.
+ui::ErrorReport ServiceApp::ReadShortNumberFile(const std::string& name,
+                                                data::ShortNumberRecords& records) {
     const data::WorkingFolder folder = Folder();
     ui::ErrorReport refusal;
     const std::optional<std::string> path = folder.PathOf(name, file_result::kCannotOpen, refusal);
-    if (!path) {
-        ShowError(refusal);
-        return false;
-    }
+    if (!path) return refusal;
     data::TextLineReader reader(folder.Ops());
-    if (reader.Open(*path) != platform::io::kOk) {
-        ShowError(folder.Report(file_result::kCannotOpen, name, reader.Failure()));
-        return false;
-    }
+    if (reader.Open(*path) != platform::io::kOk)
+        return folder.Report(file_result::kCannotOpen, name, reader.Failure());
     int failure = platform::io::kOk;
+    std::size_t lines = 0;
     while (!records.FormatError()) {
         const bool end = reader.AtEnd(failure);
         std::string line;
@@ -89,17 +88,19 @@ bool ServiceApp::ReadShortNumberFile(const std::string& name, data::ShortNumberR
             const ui::ErrorReport report =
                 folder.Report(file_result::kReadFailed, name, reader.Failure());
             (void)reader.Close();
-            ShowError(report);
-            return false;
+            return report;
         }
         if (end) break;
+        ++lines;
         records.Encode(data::ParseShortNumberLine(line));
     }
-    if (reader.Close() != platform::io::kOk) {
-        ShowError(folder.Report(file_result::kLoadCloseFailed, name, reader.Failure()));
-        return false;
-    }
-    return true;
+    if (reader.Close() != platform::io::kOk)
+        return folder.Report(file_result::kLoadCloseFailed, name, reader.Failure());
+    if (records.FormatError())
+        return folder.Report(ui::error::kErrorInLoadFile, name, {},
+                             "line " + std::to_string(lines) + ": " + records.Refusal());
+    if (records.Count() == 0) return folder.Report(ui::error::kNoShortNumbers, name, {}, "empty");
+    return {};
 }
 
 void ServiceApp::WriteShortNumbers(bool clear) {
@@ -110,32 +111,33 @@ void ServiceApp::WriteShortNumbers(bool clear) {
     } else {
         const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ShortNumbers, true);
         if (!answer.Accepted) return;
-        if (!ReadShortNumberFile(answer.Name, *records)) return;
-    }
-    if (records->FormatError()) {
-        ShowError(ui::error::kErrorInLoadFile);
-        return;
-    }
-    if (records->Count() == 0) {
-        ShowError(ui::error::kNoShortNumbers);
-        return;
+        if (const ui::ErrorReport refusal = ReadShortNumberFile(answer.Name, *records)) {
+            ShowError(refusal);
+            return;
+        }
     }
     dialogs_.OpenShortNumbersBox(clear);
     ui::ProgressMark mark(pc_.Screen(), kMarkRow, kWaitColumn, kWaitRow);
+    const Stoppable stop{
+        ui::Dialog::ShortNumberProgress, [&] {
+            return "Stopped: " + std::to_string(FrameCount) + " of " +
+                   std::to_string(records->Count()) + " short numbers " +
+                   (clear ? "cleared; clear them again" : "written; write the file again");
+        }};
     const FrameOutcome outcome = RunTestModeFrame(
-        kWriteBaud,
+        kWriteBaud, stop,
         [&] {
             NibbleMode = 0;
             MaxFrameBytes = kRecordFrameBytes;
             AreaCount = static_cast<std::uint16_t>(records->Size());
             AreaBuffer = records->Data();
             AreaNumber = link::area::kShortNumbers;
-            return Transfer(true, records->Size(), mark);
+            return Transfer(true, "Short Numbers", records->Size(), mark);
         },
         false);
     dialogs_.CloseShortNumbersBox();
     // The write's own failure after its box: the records before it are in.
-    if (outcome.Ran && outcome.Failure != 0) ShowError(outcome.Failure);
+    if (outcome.Ran && outcome.Failure != 0) ShowError(outcome.Report);
     if (outcome.Ran && outcome.Failure == 0)
         NoteOutcome(clear ? "short numbers cleared" : "short numbers written");
 }

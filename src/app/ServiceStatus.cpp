@@ -61,7 +61,7 @@ void ServiceApp::RefreshStatus() {
     ui::StatusFacts facts;
     if (Port()) {
         facts.Port = port_choice_;
-        facts.Device = pc_.PortDeviceName(port_choice_);
+        facts.Device = pc_.DiagnosePort(port_choice_).Device;
         if (PortSpeed() != kRestBaud) facts.Speed = PortSpeed();
     }
     facts.TestMode = TestMode != 0;
@@ -86,7 +86,12 @@ void ServiceApp::NoteFile(const std::string& what, const std::string& name) {
 }
 
 void ServiceApp::NoteFailure(std::uint16_t number) {
-    if (operation_) NoteOutcome(std::string(operation_) + " failed: " + ui::ShortErrorText(number));
+    if (!operation_) return;
+    if (number == ui::error::kStopped) {
+        NoteOutcome(std::string(operation_) + " stopped");
+        return;
+    }
+    NoteOutcome(std::string(operation_) + " failed: " + ui::ShortErrorText(number));
 }
 
 }  // namespace etacs::app

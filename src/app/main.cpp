@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,10 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/Program.h"
+#include "app/TraceOption.h"
 #include "platform/BuildInfo.h"
 #include "platform/Clock.h"
+#include "platform/Cp437.h"
 #include "platform/Pc.h"
 #include "platform/SerialCards.h"
 #include "platform/SerialPortList.h"
@@ -37,6 +40,9 @@ constexpr const char* kUsage =
     "  --com1=DEVICE      the line behind COM1: a device path, sim or none;\n"
     "  --com2=DEVICE      the same for COM2 (both win over ETACS_COM1/2)\n"
     "  --list-ports       list the serial devices and whether you may use them\n"
+    "  --trace=FILE       write every byte on the serial lines, both ways, with its\n"
+    "                     time, and every speed change, open, close and modem-line\n"
+    "                     change to FILE (mode 0600: it holds the telephone's codes)\n"
     "\n"
     "Switches (case does not matter; a switch also counts inside a longer word;\n"
     "a parameter that begins with '-' is never one):\n"
@@ -67,8 +73,11 @@ constexpr const char* kUsage =
     "  RADPQ7R2.SAV   radio parameters (saved in test mode, loaded in either)\n"
     "  SHORTNO1.TXT   the short-number memory as text\n"
     "\n"
+    "Each error the program showed is printed on standard error when it ends,\n"
+    "one line each, with its cause.\n"
+    "\n"
     "Exit status: 0 done, 1 the program could not start (terminal, definition\n"
-    "files), 2 a wrong option or environment variable.\n";
+    "files, a trace file it cannot write), 2 a wrong option or environment variable.\n";
 
 int UsageError(const std::string& what) {
     std::fprintf(stderr, "etacs-service: %s (etacs-service --help lists the options)\n",
@@ -117,38 +126,57 @@ int Run(int argc, char** argv) {
             com, options, std::getenv(etacs::platform::LineEnvironmentName(com)), error);
         if (!error.empty()) return UsageError(error);
     }
+    etacs::platform::RealClock clock;
+    // Before the screen is taken, so a trace that cannot be written is said
+    // where the technician reads it; it outlives the lines, whose closes go in.
+    std::string trace_error;
+    const std::unique_ptr<etacs::platform::TraceWriter> trace =
+        etacs::app::OpenTrace(options, clock, trace_error);
+    if (!trace_error.empty()) {
+        std::fprintf(stderr, "etacs-service: %s\n", trace_error.c_str());
+        return 1;
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("etacs-service: needs a terminal (standard input and output)\n", stderr);
         return 1;
     }
 
     etacs::platform::TerminalPresenter terminal;
-    etacs::platform::RealClock clock;
     etacs::platform::Pc pc(terminal, clock, etacs::platform::CommandLine(options.dos_params),
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
     etacs::platform::SerialCards cards(
-        pc, etacs::sim::MakeSimLine, [&lines](const char* name) -> const char* {
+        pc, etacs::sim::MakeSimLine,
+        [&lines](const char* name) -> const char* {
             const auto& line = lines[std::string_view(name) == "ETACS_COM2"];
             return line ? line->c_str() : nullptr;
-        });
+        },
+        etacs::platform::UartModel::U16550A, trace.get());
     pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
     int status = 0;
     std::string failure;
     int port_choice = 0;
+    std::vector<std::string> errors;
     {
         etacs::app::Program program(pc);
         status = program.Run();
         failure = program.Failure();
         port_choice = program.PortChoice();
+        errors = program.ErrorsShown();
         pc.Shutdown();
     }
+    // Every error the technician saw, with its cause, to paste from.
+    for (const std::string& error : errors)
+        std::fprintf(stderr, "etacs-service: %s\n",
+                     etacs::platform::Cp437TextToUtf8(error).c_str());
     if (!failure.empty()) std::fprintf(stderr, "etacs-service: cannot load %s\n", failure.c_str());
     // After the terminal is back, so the technician can read and act on it.
     // Only the port last chosen: one that failed before a working choice
     // is no longer the technician's trouble.
     if (const std::string why = cards.Failure(port_choice); !why.empty())
         std::fprintf(stderr, "etacs-service: %s\n", why.c_str());
+    if (trace && !trace->Failure().empty())
+        std::fprintf(stderr, "etacs-service: %s\n", trace->Failure().c_str());
     return status;
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "data/TextLineReader.h"
 #include "platform/DosFile.h"
 
 namespace etacs::data {
@@ -55,7 +56,7 @@ bool ReadBody(platform::InFile& file, DataFileKind kind, DataImage& read) {
 std::optional<std::string> PathFor(const WorkingFolder& folder, const std::string& name,
                                    std::uint16_t number, ui::ErrorReport& refusal) {
     if (name.empty()) {
-        refusal = {file_result::kEmptyName, {}};
+        refusal = {file_result::kEmptyName, "no file name given"};
         return std::nullopt;
     }
     return folder.PathOf(name, number, refusal);
@@ -132,10 +133,13 @@ ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& nam
     std::array<std::uint8_t, defs::kIdentificationSize> id{};
     if (!ReadBlock(file, id))
         return ended(file_result::kReadFailed, "too short for a data file", false);
-    const auto kind = defs::KindOfIdentification(
-        std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
-    if (!kind)
-        return ended(file_result::kIncorrectVersion, "starts with no known identification", false);
+    const std::string_view identification(reinterpret_cast<const char*>(id.data()), id.size());
+    const auto kind = defs::KindOfIdentification(identification);
+    if (!kind) {
+        const std::string what =
+            "not a data file, it starts \"" + std::string(identification) + "\"";
+        return ended(file_result::kIncorrectVersion, what, false);
+    }
     // The body goes to a copy, so a file that ends early changes nothing.
     DataImage read = image;
     if (!ReadBody(file, *kind, read))
@@ -146,6 +150,16 @@ ui::ErrorReport ReadLoadFile(const WorkingFolder& folder, const std::string& nam
     if (file.Close() != io::kOk)
         return folder.Report(file_result::kLoadCloseFailed, name, file.Failure());
     return {};
+}
+
+ui::ErrorReport MissingConfiguration(const WorkingFolder& folder, const std::string& name,
+                                     const std::optional<std::string>& shipped,
+                                     const std::string& looked_in) {
+    ui::ErrorReport report{file_result::kCannotOpen, name + " is not in " + folder.Shown()};
+    // The screen's characters, as the folder's are.
+    report.More.push_back(shipped ? "copy the default: " + DecodeTextLine(*shipped, false)
+                                  : "no default found (looked in " + looked_in + ")");
+    return report;
 }
 
 void StampDate(DataImage& image, platform::Date today) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "data/WorkingFolder.h"
@@ -26,6 +27,17 @@ inline constexpr std::uint16_t kReadFailed = 19;
 inline constexpr std::uint16_t kLoadCloseFailed = 20;
 inline constexpr std::uint16_t kEmptyName = 99;
 }  // namespace file_result
+
+// The configuration the program loads at start, from the working folder.
+inline constexpr const char* kConfigurationFile = "TYPEQ7R2.CNF";
+
+// Error 18 for a configuration the folder does not hold at all: the
+// folder, and where a default lies that can be copied there (shipped: the
+// first installed copy, nothing when there is none; looked_in: the folders
+// searched).
+ui::ErrorReport MissingConfiguration(const WorkingFolder& folder, const std::string& name,
+                                     const std::optional<std::string>& shipped,
+                                     const std::string& looked_in);
 
 // True when the typed name's file in the folder can be opened for reading;
 // false for an empty name, a name that leaves the folder and a symbolic

@@ -84,8 +84,18 @@ bool ShortNumberRecords::Encode(const ParsedShortNumber& entry) {
     for (char c : entry.Position) position = position * 10 + (c - '0');
     const std::size_t n = entry.Number.size();
     const std::size_t length = ShortRecordLength(n);
-    if (entry.Position.empty() || position > kHighestSendablePosition || n > kShortNumberLength ||
-        size_ + length > bytes_.size()) {
+    if (entry.Position.empty())
+        refusal_ = "no position number at its start";
+    else if (position > kHighestSendablePosition)
+        refusal_ = "position " + std::to_string(position) + ", above " +
+                   std::to_string(kHighestSendablePosition);
+    else if (n > kShortNumberLength)
+        refusal_ = "a number of " + std::to_string(n) + " digits, more than " +
+                   std::to_string(kShortNumberLength);
+    else if (size_ + length > bytes_.size())
+        refusal_ =
+            "more than the telephone's buffer holds (" + std::to_string(bytes_.size()) + " bytes)";
+    if (!refusal_.empty()) {
         format_error_ = true;
         return false;
     }

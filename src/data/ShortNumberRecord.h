@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "data/ShortNumberFile.h"
 
@@ -59,6 +60,8 @@ public:
     void BuildClearRecords();
 
     bool FormatError() const { return format_error_; }
+    // What was wrong with the line of the format error; empty without one.
+    const std::string& Refusal() const { return refusal_; }
     std::size_t Count() const { return count_; }
     // The bytes of all records.
     std::size_t Size() const { return size_; }
@@ -69,6 +72,7 @@ private:
     std::size_t size_ = 0;
     std::size_t count_ = 0;
     bool format_error_ = false;
+    std::string refusal_;
 };
 
 }  // namespace etacs::data

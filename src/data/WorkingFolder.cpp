@@ -1,5 +1,6 @@
 #include "data/WorkingFolder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -7,7 +8,6 @@
 #include "data/TextLineReader.h"
 #include "platform/Cp437.h"
 #include "platform/ReplacingFile.h"
-#include "platform/Utf8.h"
 
 namespace etacs::data {
 
@@ -21,15 +21,7 @@ std::string CurrentFolder() {
 }  // namespace
 
 std::string HostFileName(const std::string& cp437_name) {
-    std::string out;
-    for (char c : cp437_name) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x80)
-            out.push_back(c);
-        else
-            out += platform::Utf8(platform::Cp437ToUnicode(byte));
-    }
-    return out;
+    return platform::Cp437TextToUtf8(cp437_name);
 }
 
 bool StaysInFolder(std::string_view typed) {
@@ -56,6 +48,14 @@ ui::ErrorReport WorkingFolder::Report(std::uint16_t number, const std::string& t
     std::string cause = typed;
     if (!words.empty()) cause += ": " + words;
     return {number, cause + " (in " + Shown() + ")"};
+}
+
+bool WorkingFolder::Holds(const std::string& typed) const {
+    ui::ErrorReport refusal;
+    const std::optional<std::string> path = PathOf(typed, 0, refusal);
+    struct stat st {};
+    return path && !typed.empty() &&
+           lstat(platform::ResolveCaseInsensitive(*path).c_str(), &st) == 0;
 }
 
 void WorkingFolder::RemoveStaleTemporaries() const {

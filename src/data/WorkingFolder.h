@@ -50,11 +50,15 @@ public:
     // The temporaries of saves that were killed before they were done.
     void RemoveStaleTemporaries() const;
 
-private:
+    // Whether anything stands under the typed name (in any case), usable
+    // or not.
+    bool Holds(const std::string& typed) const;
+
     // The folder as the technician knows it: its full path, in code page
     // 437 for the screen.
     std::string Shown() const;
 
+private:
     platform::FileOps& ops_;
     std::string host_path_;
 };

@@ -10,6 +10,8 @@ using editor_area::kRadio;
 
 constexpr std::array<std::string_view, kCountryRecords> kCountryWhat = {
     "country data 1", "country data 2", "country data 3", "country data 4"};
+constexpr std::array<std::string_view, kCountryRecords> kCountryTitles = {
+    "Country data 1", "Country data 2", "Country data 3", "Country data 4"};
 
 constexpr std::uint8_t kCustomerFileAreas[] = {kCustomer, kFirstCountry, kFirstCountry + 1,
                                                kFirstCountry + 2, kFirstCountry + 3};
@@ -32,11 +34,14 @@ std::span<Byte> BytesOf(Image& image, std::uint8_t area) {
 
 std::optional<AreaBytes> BytesOfArea(std::uint8_t editor_area) {
     if (editor_area == kCustomer)
-        return AreaBytes{kCustomerBase, kCustomerSize, "the customer data"};
-    if (editor_area == kRadio) return AreaBytes{kRadioBase, kRadioSize, "the radio parameters"};
-    if (IsCountryArea(editor_area))
-        return AreaBytes{kCountryBase, kCountryRecordSize,
-                         kCountryWhat[editor_area - kFirstCountry]};
+        return AreaBytes{kCustomerBase, kCustomerSize, "the customer data", "Customer data"};
+    if (editor_area == kRadio)
+        return AreaBytes{kRadioBase, kRadioSize, "the radio parameters", "Radio parameters"};
+    if (IsCountryArea(editor_area)) {
+        const std::size_t record = editor_area - kFirstCountry;
+        return AreaBytes{kCountryBase, kCountryRecordSize, kCountryWhat[record],
+                         kCountryTitles[record]};
+    }
     return std::nullopt;
 }
 

@@ -65,7 +65,8 @@ inline constexpr std::uint8_t kRadio = 6;
 struct AreaBytes {
     std::uint16_t first;
     std::size_t size;
-    std::string_view what;  // "the customer data"
+    std::string_view what;   // "the customer data"
+    std::string_view title;  // "Customer data", heading what is told of it
 };
 
 // Nothing for a number without bytes (any but 1-6).

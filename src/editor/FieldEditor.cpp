@@ -45,13 +45,14 @@ FieldEditor::FieldEditor(serial::UartDriver& driver, ui::Display& display)
 
 std::uint16_t FieldEditor::LoadEditorFile(const std::string& file_name) {
     if (!Fields.empty()) return kAlreadyLoaded;
-    std::vector<EditorField> read;
+    defs::EditorList read;
     const int result = platform::ReadFixedRecords<defs::kEditorRecordSize>(
         file_name, [&](std::span<const std::uint8_t, defs::kEditorRecordSize> bytes) {
-            read.push_back(FieldOf(defs::DecodeEditorRecord(bytes)));
+            read.push_back(defs::DecodeEditorRecord(bytes));
         });
     // Each record goes in front of those read before it.
-    Fields.assign(read.rbegin(), read.rend());
+    Records.assign(read.rbegin(), read.rend());
+    for (const defs::EditorRecord& r : Records) Fields.push_back(FieldOf(r));
     return static_cast<std::uint16_t>(result);
 }
 
@@ -64,7 +65,8 @@ std::string FieldEditor::LoadEditorDefinition(const std::string& file_name) {
         defs::ProgramRefusal(defs::CheckEditorRules({read.list, defs::PagesOfList(read.list)}),
                              defs::NameEditorEntries(read.list));
     if (!refusal.empty()) return refusal;
-    for (const defs::EditorRecord& r : read.list) Fields.push_back(FieldOf(r));
+    Records = read.list;
+    for (const defs::EditorRecord& r : Records) Fields.push_back(FieldOf(r));
     return {};
 }
 

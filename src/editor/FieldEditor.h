@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "defs/EditorList.h"
 #include "defs/EditorRecord.h"
 #include "defs/FieldKind.h"
 #include "menu/MenuBar.h"
@@ -83,6 +84,9 @@ public:
     std::uint16_t FieldCount = 0;
     // In list order: the file's last record first.
     std::vector<EditorField> Fields;
+    // The records Fields were made from, in the same order: what the
+    // definition core tells fields and their bytes by.
+    defs::EditorList Records;
     // The open page's clickable fields, as indices into Fields in list
     // order; a key picks the last of them that has it.
     std::vector<std::size_t> ClickFields;

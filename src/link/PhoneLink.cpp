@@ -58,6 +58,7 @@ void PhoneLink::SendByte(std::uint8_t b) {
 bool PhoneLink::ReceiveByte(std::uint8_t& b) {
     if (!port_ || !port_->CharReady()) return false;
     port_->GetChar(b);
+    ++bytes_received_;
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
     // lost bytes reported with the byte are not passed on. Takes what comes
     // during a pause too, as a wait that polls the handset would.
     bool ReceiveByte(std::uint8_t& b);
+    // Bytes ReceiveByte has given since the link was made, wrapping.
+    std::uint32_t BytesReceived() const { return bytes_received_; }
     void SetPortSpeed(std::uint32_t baud);
 
     // A pause the telephone is owed before the link is used again, which
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<serial::ComPort> port_;
     std::uint32_t speed_ = 0;
     Pause pause_{*this};
+    std::uint32_t bytes_received_ = 0;
 };
 
 }  // namespace etacs::link

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "link/HandsetDisplay.h"
+#include "link/LinkFailure.h"
 
 namespace etacs::link {
 
@@ -21,6 +22,9 @@ inline constexpr std::uint16_t kNotAccepted = 3;
 inline constexpr std::uint16_t kReceiveError = 4;
 inline constexpr std::uint16_t kNotAcknowledged = 5;
 inline constexpr std::uint16_t kRecordTooLong = 6;
+// The technician stopped the transfer (StopWanted); no message has this
+// number.
+inline constexpr std::uint16_t kStopped = 100;
 }  // namespace transfer
 
 // Data areas of the link.
@@ -39,6 +43,8 @@ public:
     static constexpr std::uint8_t kAcknowledge = 0xBB;
     static constexpr std::uint8_t kEndOfBlock = 0xBD;
     static constexpr std::uint8_t kClearKey = 0xE0;
+    // The wait for a reply to a command, and for each byte of a frame.
+    static constexpr std::uint16_t kReplyTicks = 9;
 
     explicit PhoneProtocol(serial::UartDriver& driver) : HandsetDisplay(driver) {}
 
@@ -84,6 +90,13 @@ public:
     // with AreaCount and FrameCount already counting it: where a progress
     // mark learns that the exchange goes on. Empty: nothing is called.
     std::function<void()> FrameMoved;
+    // Asked before each transfer begins and before each further frame: true
+    // ends the transfer with kStopped, a frame received not acknowledged,
+    // as a bad one would be. Empty: never.
+    std::function<bool()> StopWanted;
+    // What the last step that failed met; set by every transaction that
+    // fails, cleared when test mode is entered.
+    LinkFailure LastFailure;
 
     // The frame codec, open for tests of its own.
     void UnpackFrame(const std::array<std::uint8_t, 256>& frame, std::uint8_t* destination,
@@ -103,6 +116,15 @@ private:
     bool StartTransfer(std::uint8_t command);
     bool ReceiveFrame();
     bool SendFrame();
+    // The data bytes of the next frame a write sends from p; nothing when
+    // they cannot be sent, and LastFailure says why.
+    std::optional<std::uint16_t> NextFrameBytes(const std::uint8_t* p);
+    // StopWanted, and when it is, LastFailure says so.
+    bool Stopping();
+    // LastFailure afresh: what failed after waiting wait_ticks.
+    void Failed(LinkFailure::Step what, unsigned wait_ticks);
+    // LastFailure for the frame a transfer is at.
+    void FrameFailed(LinkFailure::Step what, unsigned byte = 0);
     void LeaveTestMode(const std::uint8_t* keys, std::size_t count,
                        std::optional<std::uint32_t> rest_baud);
     std::uint32_t TicksSince(std::uint32_t start);
@@ -111,6 +133,8 @@ private:
     template <typename Poll>
     bool PollForTicks(std::uint16_t ticks, Poll poll);
     bool Nibbles() const { return NibbleMode == 1; }
+
+    bool writing_ = false;  // the transfer under way is a write
 };
 
 }  // namespace etacs::link

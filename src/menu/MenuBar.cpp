@@ -134,12 +134,16 @@ void MenuBar::TakeRememberedPosition() {
     if (ItemPosition == 0) ItemPosition = 1;
 }
 
-std::string MenuBar::CurrentItemText() const {
-    const MenuEntry* title = FindEntry(CurrentMenu, 0);
-    if (!title || CurrentItem == 0) return {};
+std::string MenuBar::ItemText(std::uint16_t menu, std::uint16_t item) const {
+    const MenuEntry* title = FindEntry(menu, 0);
+    if (!title || item == 0) return {};
     for (const MenuEntry& e : ItemsOf(title))
-        if (e.Shown() && e.Number == CurrentItem) return e.Text;
+        if (e.Shown() && e.Number == item) return e.Text;
     return {};
+}
+
+std::string MenuBar::CurrentItemText() const {
+    return ItemText(CurrentMenu, CurrentItem);
 }
 
 // Characters equal to the hot letter in the hot colour, the others in text.

@@ -76,6 +76,8 @@ public:
     void NumberItems();
     void RememberPosition();
     std::uint16_t RememberedPosition() const;
+    // Text of the shown item with that number in the menu, or empty.
+    std::string ItemText(std::uint16_t menu, std::uint16_t item) const;
     // Text of the item that CurrentMenu and CurrentItem name, or empty.
     std::string CurrentItemText() const;
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/Utf8.h"
+
 namespace etacs::platform {
 
 namespace {
@@ -71,6 +73,18 @@ Reverse BuildReverse() {
 
 char32_t Cp437ToUnicode(std::uint8_t byte) {
     return kGlyphs[byte];
+}
+
+std::string Cp437TextToUtf8(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80)
+            out.push_back(c);
+        else
+            out += Utf8(Cp437ToUnicode(byte));
+    }
+    return out;
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {

@@ -5,11 +5,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace etacs::platform {
 
 // The glyph a CP437 byte shows. 0x00 shows as a space, as on the PC.
 char32_t Cp437ToUnicode(std::uint8_t byte);
+
+// CP437 text in UTF-8, for the host: the bytes below 0x80 as they are,
+// every other one as the glyph it shows.
+std::string Cp437TextToUtf8(std::string_view text);
 
 // The CP437 byte that shows code point cp, if any.
 // Contract: U+0000-U+007F map to the byte of the same value (key codes and

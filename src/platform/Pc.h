@@ -52,19 +52,20 @@ public:
     // failing ones in their place. Pre: ops outlives the Pc's use of it.
     FileOps& Files() { return *files_; }
     void SetFiles(FileOps& ops) { files_ = &ops; }
-    // Why the device behind COMcom could not be used, for the technician;
-    // empty when nothing is known. The serial cards say it.
-    using PortDiagnosis = std::function<std::string(int com)>;
+    // What is known of the device behind COMcom, for the technician: every
+    // field empty or false when nothing is. The serial cards say it.
+    struct PortReport {
+        // As the technician named it: a device path, "sim" or "none".
+        std::string Device;
+        // Why it could not be used; empty when it could.
+        std::string Failure;
+        // It answered once and has gone since (an adapter pulled out).
+        bool Gone = false;
+    };
+    using PortDiagnosis = std::function<PortReport(int com)>;
     void SetPortDiagnosis(PortDiagnosis diagnosis) { port_diagnosis_ = std::move(diagnosis); }
-    std::string DiagnosePort(int com) const {
-        return port_diagnosis_ ? port_diagnosis_(com) : std::string();
-    }
-    // The line behind COMcom as it was named: a device path, "sim"; empty
-    // for none, or when nothing is known. The serial cards say it.
-    using PortNaming = std::function<std::string(int com)>;
-    void SetPortNaming(PortNaming naming) { port_naming_ = std::move(naming); }
-    std::string PortDeviceName(int com) const {
-        return port_naming_ ? port_naming_(com) : std::string();
+    PortReport DiagnosePort(int com) const {
+        return port_diagnosis_ ? port_diagnosis_(com) : PortReport{};
     }
 
     // The terminal's bytes go to this decoder; the Pc keeps no decoder itself.
@@ -116,7 +117,6 @@ private:
     BiosData bios_;
     FileOps* files_ = &HostFileOps();
     PortDiagnosis port_diagnosis_;
-    PortNaming port_naming_;
     std::unique_ptr<SignalWatch> signals_;
     InputSink* input_ = nullptr;
     std::vector<EventSource*> sources_;

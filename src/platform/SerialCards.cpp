@@ -1,5 +1,7 @@
 #include "platform/SerialCards.h"
 
+#include "platform/TracingLine.h"
+
 namespace etacs::platform {
 
 namespace {
@@ -8,16 +10,35 @@ struct Address {
     int irq;
 };
 constexpr Address kCom[2] = {{0x3F8, 4}, {0x2F8, 3}};
+
+// The line as the technician chose it: what ETACS_COM1 or --com1 holds.
+std::string DeviceName(const LineChoice& choice) {
+    switch (choice.kind) {
+    case LineKind::Host:
+        return choice.path;
+    case LineKind::Sim:
+        return "sim";
+    case LineKind::None:
+        break;
+    }
+    return "none";
+}
 }  // namespace
 
-SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model)
+SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartModel model,
+                         TraceWriter* trace)
     : pc_(pc) {
     for (int com = 1; com <= 2; ++com) {
         const char* value = getenv ? getenv(LineEnvironmentName(com)) : nullptr;
+        const LineChoice choice = ChooseLine(com, value);
         Card card;
-        card.choice = ChooseLine(com, value);
         card.line = MakeLine(com, value, sim);
-        if (card.choice.kind != LineKind::None) {
+        card.device = DeviceName(choice);
+        if (trace && choice.kind != LineKind::None) {
+            card.line = std::make_unique<TracingLine>(std::move(card.line), card.device, *trace,
+                                                      pc.Time());
+        }
+        if (choice.kind != LineKind::None) {
             const Address& at = kCom[com - 1];
             card.uart = std::make_unique<Uart>(model, at.base, at.irq, pc.Time(),
                                                pc.Bus().Controllers(), *card.line);
@@ -26,13 +47,11 @@ SerialCards::SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv, UartMod
         }
         cards_.push_back(std::move(card));
     }
-    pc_.SetPortDiagnosis([this](int com) { return Failure(com); });
-    pc_.SetPortNaming([this](int com) { return DeviceName(com); });
+    pc_.SetPortDiagnosis([this](int com) { return Report(com); });
 }
 
 SerialCards::~SerialCards() {
     pc_.SetPortDiagnosis({});
-    pc_.SetPortNaming({});
     ReleaseLines();
     for (Card& card : cards_) {
         if (!card.uart) continue;
@@ -62,18 +81,10 @@ std::string SerialCards::Failure(int com) const {
     return card.line ? card.line->Failure() : std::string();
 }
 
-std::string SerialCards::DeviceName(int com) const {
+Pc::PortReport SerialCards::Report(int com) const {
     if (com < 1 || com > static_cast<int>(cards_.size())) return {};
-    const LineChoice& choice = cards_[static_cast<std::size_t>(com - 1)].choice;
-    switch (choice.kind) {
-    case LineKind::Host:
-        return choice.path;
-    case LineKind::Sim:
-        return "sim";
-    case LineKind::None:
-        break;
-    }
-    return {};
+    const Card& card = cards_[static_cast<std::size_t>(com - 1)];
+    return {card.device, Failure(com), card.uart && card.uart->LineLost()};
 }
 
 Uart* SerialCards::At(int com) const {

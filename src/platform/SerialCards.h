@@ -10,6 +10,7 @@
 
 #include "platform/LineSelection.h"
 #include "platform/Pc.h"
+#include "platform/TraceWriter.h"
 #include "platform/Uart.h"
 
 namespace etacs::platform {
@@ -18,9 +19,10 @@ class SerialCards {
 public:
     using Getenv = std::function<const char*(const char*)>;
 
-    // Pre: pc outlives the cards.
+    // Pre: pc, and trace when given, outlive the cards. With a trace,
+    // every line writes what crosses it there.
     SerialCards(Pc& pc, const SimLineMaker& sim, Getenv getenv,
-                UartModel model = UartModel::U16550A);
+                UartModel model = UartModel::U16550A, TraceWriter* trace = nullptr);
     ~SerialCards();
     SerialCards(const SerialCards&) = delete;
     SerialCards& operator=(const SerialCards&) = delete;
@@ -31,15 +33,15 @@ public:
     std::vector<std::string> Failures() const;
     // Why COMcom's device could not be used; empty when it could.
     std::string Failure(int com) const;
-    // The line chosen for COMcom: its device path, "sim", or empty for none.
-    std::string DeviceName(int com) const;
+    // COMcom's device, why it could not be used and whether it went away.
+    Pc::PortReport Report(int com) const;
 
     // For tests: the UART at COMcom, or null.
     Uart* At(int com) const;
 
 private:
     struct Card {
-        LineChoice choice;
+        std::string device;
         std::unique_ptr<SerialLine> line;
         std::unique_ptr<Uart> uart;
     };

@@ -36,6 +36,9 @@ public:
     void ReleaseLine();
 
     std::uint16_t Base() const { return base_; }
+    // The device the line leads to went away while the program used the
+    // port, and has not come back.
+    bool LineLost() const;
     // The time one character takes at the current divisor and framing.
     std::int64_t CharTimeUs() const;
 

@@ -307,6 +307,10 @@ void Uart::SendModemOutputs() {
     sent_outputs_ = outputs;
 }
 
+bool Uart::LineLost() const {
+    return state_ == LineState::Lost || (state_ == LineState::Open && line_.IsSilent());
+}
+
 bool Uart::ChipRuns() const {
     return state_ == LineState::Open || state_ == LineState::Released || state_ == LineState::Lost;
 }

@@ -48,11 +48,28 @@ std::vector<std::string> ErrorMessageLines(std::int16_t number) {
     return {};
 }
 
+namespace {
+
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < ' ') c = '?';
+    return text;
+}
+
+std::vector<std::string> PartsOf(const ErrorReport& report) {
+    std::vector<std::string> parts;
+    if (!report.Cause.empty()) parts.push_back(report.Cause);
+    for (const std::string& part : report.More)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+}  // namespace
+
 std::vector<std::string> CauseLines(std::string text, std::size_t width) {
     std::vector<std::string> lines;
     if (width == 0) return lines;
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < ' ') c = '?';
+    text = Printable(std::move(text));
     while (!text.empty()) {
         std::size_t cut = text.size() <= width ? text.size() : text.rfind(' ', width);
         // A word no row can hold (a path) goes on in the row it starts in,
@@ -67,6 +84,40 @@ std::vector<std::string> CauseLines(std::string text, std::size_t width) {
         while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     }
     return lines;
+}
+
+std::vector<std::string> CauseRows(const ErrorReport& report, std::size_t width, std::size_t rows) {
+    std::vector<std::vector<std::string>> parts;
+    for (const std::string& part : PartsOf(report)) parts.push_back(CauseLines(part, width));
+    // Rows for each part: one each while rows last, then the rest in order.
+    std::vector<std::size_t> given(parts.size(), 0);
+    std::size_t left = rows;
+    for (std::size_t i = 0; i < parts.size() && left > 0; ++i) {
+        if (parts[i].empty()) continue;
+        given[i] = 1;
+        --left;
+    }
+    for (std::size_t i = 0; i < parts.size() && left > 0; ++i) {
+        const std::size_t more = std::min(parts[i].size() - given[i], left);
+        given[i] += more;
+        left -= more;
+    }
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        lines.insert(lines.end(), parts[i].begin(),
+                     parts[i].begin() + static_cast<std::ptrdiff_t>(given[i]));
+    return lines;
+}
+
+std::string ErrorLine(const ErrorReport& report) {
+    std::string line;
+    for (const std::string& message : ErrorMessageLines(static_cast<std::int16_t>(report.Number)))
+        line += (line.empty() ? "" : " ") + message;
+    std::string cause;
+    for (const std::string& part : PartsOf(report))
+        cause += (cause.empty() ? "" : "; ") + Printable(part);
+    if (cause.empty()) return line;
+    return line.empty() ? cause : line + " (" + cause + ")";
 }
 
 }  // namespace etacs::ui

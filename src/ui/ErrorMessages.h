@@ -18,6 +18,9 @@ inline constexpr std::uint16_t kSpeedNotChanged = 8;   // the speed change faile
 inline constexpr std::uint16_t kErrorInLoadFile = 21;  // a short-number line refused
 inline constexpr std::uint16_t kNoShortNumbers = 22;
 inline constexpr std::uint16_t kPortNotOpened = 25;
+// An exchange the technician stopped: no message lines, so that its cause,
+// what was done and what was not, has the whole box.
+inline constexpr std::uint16_t kStopped = 100;
 }  // namespace error
 
 // Empty for a number that has no message.
@@ -29,6 +32,9 @@ std::vector<std::string> ErrorMessageLines(std::int16_t number);
 struct ErrorReport {
     std::uint16_t Number = 0;  // the message; 0: no error
     std::string Cause;         // empty: the message alone
+    // Further parts of the cause, each beginning a row of its own: what to
+    // do about it, then what else is known.
+    std::vector<std::string> More = {};
     explicit operator bool() const { return Number != 0; }
 };
 
@@ -36,5 +42,15 @@ struct ErrorReport {
 // than a row broken where a row ends; a control byte, which would steer the
 // screen, shows as '?'.
 std::vector<std::string> CauseLines(std::string text, std::size_t width);
+
+// The report's cause and its further parts in at most rows rows of width
+// characters, each part as CauseLines has it. When they do not all fit,
+// each part gets its first row before any gets a second, in order.
+std::vector<std::string> CauseRows(const ErrorReport& report, std::size_t width, std::size_t rows);
+
+// The report as one line, for a technician to paste: the message's lines
+// joined, the cause in brackets after them, its parts joined by "; ". Code
+// page 437, without control bytes.
+std::string ErrorLine(const ErrorReport& report);
 
 }  // namespace etacs::ui

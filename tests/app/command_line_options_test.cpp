@@ -58,6 +58,23 @@ TEST(CommandLineOptions, GnuOptionsBesideDosSwitches) {
     }
 }
 
+TEST(CommandLineOptions, TheTraceTakesAFileInEitherForm) {
+    const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+        {{"--trace", "/T"}, "/T"},  // the next parameter is the file, whatever it looks like
+        {{"--trace=job.trace", "/c1"}, "job.trace"},
+        {{"--com1=sim", "--trace", "a b.trace"}, "a b.trace"},
+    };
+    for (const auto& [args, file] : cases) {
+        const ParsedServiceOptions p = Parse(args);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_EQ(p.options->trace, file);
+    }
+    const ParsedServiceOptions p = Parse({"--trace=x", "/c1"});
+    ASSERT_TRUE(p.options);
+    EXPECT_EQ(p.options->dos_params, std::vector<std::string>{"/c1"});
+    EXPECT_FALSE(Parse({"/c1"}).options->trace);
+}
+
 TEST(CommandLineOptions, WrongOptionsAreErrorsThatSayWhy) {
     const std::pair<std::vector<std::string_view>, std::string> cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
@@ -66,6 +83,9 @@ TEST(CommandLineOptions, WrongOptionsAreErrorsThatSayWhy) {
         {{"--com1="}, "--com1 needs a device"},
         {{"--com2"}, "--com2 needs a device"},
         {{"--com1x=sim"}, "unknown option --com1x=sim"},
+        {{"--trace"}, "--trace needs a file name"},
+        {{"--trace="}, "--trace needs a file name"},
+        {{"--tracer=x"}, "unknown option --tracer=x"},
     };
     for (const auto& [args, error] : cases) {
         const ParsedServiceOptions p = Parse(args);

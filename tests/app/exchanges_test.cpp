@@ -19,19 +19,33 @@ using testing::kMs;
 class ExchangeTest : public testing::SimAppTest {
 protected:
     ExchangeTest() {
+        // The shipped pages, which name what differs.
+        EXPECT_EQ(app->LoadMenuDefinition(ETACS_SHIPPED_MENU), "");
+        EXPECT_EQ(app->LoadEditorDefinition(ETACS_SHIPPED_EDITOR), "");
         // The image as the telephone holds it, as after a read.
         app->Image.CustomerData = memory.customer;
         for (std::size_t k = 0; k < 4; ++k) app->Image.CountryData[k] = memory.country[k];
         app->Image.RadioParameters = memory.radio;
     }
-    // The compare's box as it stands when it asks for a key, which the
-    // watcher then presses.
-    std::string CompareScreen(defs::AreaSet areas) {
-        std::string seen;
+    struct CompareSeen {
+        std::string box;     // the screen when the box asks for a key
+        std::string window;  // the differences window's, blanks run together; empty: none
+    };
+    // The compare's box as it stands when it asks for a key, and the window
+    // of differences after it; the watcher answers both.
+    CompareSeen CompareScreens(defs::AreaSet areas) {
+        CompareSeen seen;
         look = [&] {
-            if (seen.empty() && Screen().find("Press Any Key") != std::string::npos) {
-                seen = Screen();
+            const std::string screen = Screen();
+            if (seen.box.empty() && screen.find("Press Any Key") != std::string::npos) {
+                seen.box = screen;
                 pc.Keys().Push(' ');
+            }
+            if (seen.window.empty() && screen.find(" DIFFERENCES ") != std::string::npos) {
+                for (char c : screen)
+                    if (c != ' ' || seen.window.empty() || seen.window.back() != ' ')
+                        seen.window += c;
+                pc.Keys().Push(27);
             }
         };
         app->CompareWithTelephone(areas);
@@ -40,6 +54,13 @@ protected:
     }
 };
 
+std::string Hex(std::uint8_t byte) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
+// Each area as the compare sees it: its line in the box, and for an area
+// that failed the window's row that says why.
 TEST_F(ExchangeTest, TheCompareLooksAtWhatEachAreaMeans) {
     using Change = std::function<void(defs::DataImage&, sim::Memory&)>;
     struct Case {
@@ -47,40 +68,57 @@ TEST_F(ExchangeTest, TheCompareLooksAtWhatEachAreaMeans) {
         defs::AreaSet areas;
         Change change;
         const char* line;
+        std::string row;  // in the window, blanks run together; empty: no window
     };
     const defs::AreaSet both{defs::CustomerArea, defs::CountryArea};
+    const sim::Memory& m = memory;
     const Case cases[] = {
-        {"as read", both, [](defs::DataImage&, sim::Memory&) {}, "Country Data match"},
-        {"as read", both, [](defs::DataImage&, sim::Memory&) {}, "Customer Data match"},
+        {"as read", both, [](defs::DataImage&, sim::Memory&) {}, "Country Data match", ""},
+        {"as read", both, [](defs::DataImage&, sim::Memory&) {}, "Customer Data match", ""},
         {"the last customer byte", both,
-         [](defs::DataImage& i, sim::Memory&) { i.CustomerData[77] ^= 1; }, "Customer Data failed"},
+         [](defs::DataImage& i, sim::Memory&) { i.CustomerData[77] ^= 1; }, "Customer Data failed",
+         " Customer data offset 77 " + Hex(m.customer[77] ^ 1) + " " + Hex(m.customer[77]) + " "},
         {"a record's number only", both,
-         [](defs::DataImage& i, sim::Memory&) { i.CountryData[1][0] = 3; }, "Country Data match"},
+         [](defs::DataImage& i, sim::Memory&) { i.CountryData[1][0] = 3; }, "Country Data match",
+         ""},
         {"a record not in use", both,
-         [](defs::DataImage& i, sim::Memory&) { i.CountryData[2][5] ^= 1; }, "Country Data match"},
+         [](defs::DataImage& i, sim::Memory&) { i.CountryData[2][5] ^= 1; }, "Country Data match",
+         ""},
         {"the last byte of a record in use", both,
          [](defs::DataImage& i, sim::Memory&) { i.CountryData[1][137] ^= 1; },
-         "Country Data failed"},
+         "Country Data failed",
+         " Country data 2 offset 137 " + Hex(m.country[1][137] ^ 1) + " " + Hex(m.country[1][137]) +
+             " "},
         // The telephone marks no record in use and sends none.
         {"no record sent, one in use in the image",
          {defs::CountryArea},
          [](defs::DataImage&, sim::Memory& m) { m.customer.fill(0); },
-         "Country Data failed"},
+         "Country Data failed",
+         " Country data 1 the record in use none sent "},
         {"no record sent, none in use in the image",
          {defs::CountryArea},
          [](defs::DataImage& i, sim::Memory& m) {
              m.customer.fill(0);
              i.CustomerData.fill(0);
          },
-         "Country Data failed"},
+         "Country Data failed",
+         " Country data the records none in use none sent "},
         {"radio as read",
          {defs::RadioArea},
          [](defs::DataImage&, sim::Memory&) {},
-         "Radio Data match"},
+         "Radio Data match",
+         ""},
         {"radio byte 162",
          {defs::RadioArea},
          [](defs::DataImage& i, sim::Memory&) { i.RadioParameters[162] ^= 0x80; },
-         "Radio Data failed"},
+         "Radio Data failed",
+         " Radio parameters offset 162 " + Hex(m.radio[162] ^ 0x80) + " " + Hex(m.radio[162]) +
+             " "},
+        {"a radio field",
+         {defs::RadioArea},
+         [](defs::DataImage& i, sim::Memory&) { i.RadioParameters[0] = 0x5A; },
+         "Radio Data failed",
+         " Radio parameters Power level 0 5A " + Hex(m.radio[0]) + " "},
     };
     const defs::DataImage read = app->Image;
     const sim::Memory telephone = memory;
@@ -90,8 +128,12 @@ TEST_F(ExchangeTest, TheCompareLooksAtWhatEachAreaMeans) {
         c.change(app->Image, line->Phone().Mem());
         const defs::DataImage before = app->Image;
         const sim::Memory telephone_before = line->Phone().Mem();
-        const std::string screen = CompareScreen(c.areas);
-        EXPECT_NE(screen.find(c.line), std::string::npos) << c.what << "\n" << screen;
+        const CompareSeen seen = CompareScreens(c.areas);
+        EXPECT_NE(seen.box.find(c.line), std::string::npos) << c.what << "\n" << seen.box;
+        if (c.row.empty())
+            EXPECT_EQ(seen.window, "") << c.what;
+        else
+            EXPECT_NE(seen.window.find(c.row), std::string::npos) << c.what << "\n" << seen.window;
         EXPECT_EQ(app->Image.CustomerData, before.CustomerData) << c.what;
         EXPECT_EQ(app->Image.CountryData, before.CountryData) << c.what;
         EXPECT_EQ(line->Phone().Mem(), telephone_before)

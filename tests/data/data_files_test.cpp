@@ -245,3 +245,31 @@ TEST_F(DataFilesTest, AReadOrCloseThatFailsIsReportedAsTheLoadsOwn) {
 
 }  // namespace
 }  // namespace etacs::data
+
+namespace etacs::data {
+namespace {
+
+// A job folder without its configuration: the folder, then a row of its
+// own for where to copy a default from, or where none was found; a name
+// under which anything stands is not missing.
+TEST_F(DataFilesTest, AMissingConfigurationNamesTheFolderAndTheDefault) {
+    const WorkingFolder job = In(host);
+    const std::string in = job.Shown();
+    const ui::ErrorReport found =
+        MissingConfiguration(job, "TYPEQ7R2.CNF", "/opt/etacs/share/TYPEQ7R2.CNF", ". /opt");
+    EXPECT_EQ(found.Number, 18);
+    EXPECT_EQ(found.Cause, "TYPEQ7R2.CNF is not in " + in);
+    EXPECT_EQ(found.More,
+              std::vector<std::string>{"copy the default: /opt/etacs/share/TYPEQ7R2.CNF"});
+    const ui::ErrorReport none = MissingConfiguration(job, "TYPEQ7R2.CNF", std::nullopt, "., /opt");
+    EXPECT_EQ(none.More, std::vector<std::string>{"no default found (looked in ., /opt)"});
+
+    EXPECT_FALSE(job.Holds("TYPEQ7R2.CNF"));
+    folder.Write("typeq7r2.cnf", {1, 2, 3});
+    EXPECT_TRUE(job.Holds("TYPEQ7R2.CNF"));
+    EXPECT_FALSE(job.Holds(""));
+    EXPECT_FALSE(job.Holds("../TYPEQ7R2.CNF"));
+}
+
+}  // namespace
+}  // namespace etacs::data

@@ -149,8 +149,9 @@ TEST_F(WorkingFolderTest, EveryFailureSaysTheNameWhyAndTheFolder) {
         {"a file shorter than its identification", ReadLoadFile(job, "TINY.SAV", loaded, today), 19,
          "TINY.SAV: too short for a data file" + in},
         {"another kind of file", ReadLoadFile(job, "OTHER.SAV", loaded, today), 14,
-         "OTHER.SAV: starts with no known identification" + in},
-        {"no name", WriteSaveFile(job, "", {defs::CustomerArea}, image), 99, ""},
+         "OTHER.SAV: not a data file, it starts \"xxxxxxxxxxxxxxxx\"" + in},
+        {"no name", WriteSaveFile(job, "", {defs::CustomerArea}, image), 99, "no file name given"},
+        {"no name to load", ReadLoadFile(job, "", loaded, today), 99, "no file name given"},
         {"a good save", WriteSaveFile(job, "GOOD.SAV", {defs::CustomerArea}, image), 0, ""},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "ShownText.h"
 #include "platform/Keyboard.h"
+#include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 
@@ -76,9 +77,11 @@ bool ScreenScript::Service(std::int64_t now_us) {
         return true;
     }
     const std::string screen = ScreenText();
-    if (seen_at_us_ < 0 && screen.find(step.text) != std::string::npos) seen_at_us_ = now_us;
+    const bool met = (screen.find(step.text) != std::string::npos) != step.gone;
+    if (seen_at_us_ < 0 && met) seen_at_us_ = now_us;
     if (now_us - step_since_us_ > step.timeout_ms * 1000) {
-        failure_ = "waited for \"" + step.text + "\"; the screen:\n" + support::Readable(screen);
+        failure_ = std::string(step.gone ? "waited for the end of \"" : "waited for \"") +
+                   step.text + "\"; the screen:\n" + support::Readable(screen);
         bailing_ = true;
     }
     return false;
@@ -133,6 +136,7 @@ int E2eTest::RunProgram() {
         app::Program run(*pc);
         program = &run;
         status = run.Run();
+        errors_shown = run.ErrorsShown();
         program = nullptr;
         if (com1) memory_after = com1->Phone().Mem();
         pc->Shutdown();
@@ -171,6 +175,70 @@ void E2eTest::Release() {
     return (condition ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
            << "the screen:\n"
            << support::ShownScreen(pc->Screen());
+}
+
+void E2eTest::HoldShortNumbers(int count) {
+    memory.short_numbers.clear();
+    for (int position = 1; position <= count; ++position)
+        memory.short_numbers[position] = sim::EncodeShortNumber({position, "0407112233", "OFFICE"});
+}
+
+void E2eTest::StartOperation(Operation op) {
+    switch (op) {
+    case Operation::Read:
+        return Key(0, scan::F2);
+    case Operation::Program:
+        return Key(0, scan::F3);
+    case Operation::Compare:
+        return Key(0, scan::F4);
+    case Operation::Esn:
+        return AltKey('N');
+    case Operation::ShortNumberSave:
+        return AltKey('R');
+    case Operation::ShortNumberWrite:
+        return AltKey('F');
+    case Operation::ShortNumberClear:
+        return AltKey('C');
+    case Operation::Load:
+        return AltKey('L');
+    }
+}
+
+void E2eTest::AnswerQuestions(Operation op, std::optional<std::string> name) {
+    switch (op) {
+    case Operation::Program:
+        script->When("Program mobile telephone!", [this] { Keys("y"); });
+        break;
+    case Operation::ShortNumberClear:
+        script->When("Clear Short Numbers!", [this] { Keys("y"); });
+        break;
+    case Operation::ShortNumberSave:
+        script->When("Name for short number save", [this] { Key(kEnter); });
+        script->When("File already exists!", [this] { Keys("y"); });
+        break;
+    case Operation::ShortNumberWrite:
+    case Operation::Load:
+        script->When("Name for load", [this, name] {
+            if (name) {
+                Key(kCtrlX);
+                Keys(*name);
+            }
+            Key(kEnter);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<std::string> E2eTest::ErrorBoxRows() {
+    const ui::FrameWindow& box = program->Dialogs()[ui::Dialog::Error];
+    const std::string screen = script->ScreenText();
+    std::vector<std::string> rows;
+    for (int row = box.Top + 1; row < box.Bottom; ++row)
+        rows.push_back(screen.substr(static_cast<std::size_t>((row - 1) * 81 + box.Left),
+                                     static_cast<std::size_t>(box.Right - box.Left - 1)));
+    return rows;
 }
 
 std::vector<std::uint8_t> E2eTest::ShippedFile(const char* name) {

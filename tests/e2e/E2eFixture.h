@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,15 @@ public:
     // When text is on the screen (within timeout_ms of the previous step),
     // run action.
     void When(std::string text, Action action, std::int64_t timeout_ms = 10'000) {
-        steps_.push_back({std::move(text), std::move(action), timeout_ms, kReadingTimeUs});
+        steps_.push_back({std::move(text), std::move(action), timeout_ms, kReadingTimeUs, false});
+    }
+    // When text is no longer on the screen: a box has closed.
+    void WhenGone(std::string text, Action action, std::int64_t timeout_ms = 30'000) {
+        steps_.push_back({std::move(text), std::move(action), timeout_ms, kReadingTimeUs, true});
     }
     // ms after the previous step, whatever the screen shows.
     void After(std::int64_t ms, Action action) {
-        steps_.push_back({"", std::move(action), ms + 10'000, ms * 1000});
+        steps_.push_back({"", std::move(action), ms + 10'000, ms * 1000, false});
     }
     bool Done() const { return next_ == steps_.size() && !bailing_; }
     const std::string& Failure() const { return failure_; }
@@ -68,6 +73,7 @@ private:
         Action action;
         std::int64_t timeout_ms;
         std::int64_t delay_us;
+        bool gone;  // the step waits for the text to go
     };
     platform::Pc& pc_;
     std::vector<Step> steps_;
@@ -88,6 +94,18 @@ public:
     Look() : AssertionResult(::testing::AssertionFailure() << "no step looked at the screen") {}
     // Not explicit: a step assigns what Shown gives.
     Look(const ::testing::AssertionResult& result) : AssertionResult(result) {}
+};
+
+// The operations a technician starts from the editor, one key each.
+enum class Operation {
+    Read,
+    Program,
+    Compare,
+    Esn,
+    ShortNumberSave,
+    ShortNumberWrite,
+    ShortNumberClear,
+    Load,
 };
 
 class E2eTest : public ::testing::Test {
@@ -112,6 +130,18 @@ protected:
     ::testing::AssertionResult Shown(const std::string& text);
     // Any condition on what the screen shows now, with the screen.
     ::testing::AssertionResult WithScreen(bool condition);
+    // The telephone holds count short numbers, positions 1 on, each OFFICE
+    // with the same number, and no others: enough that their exchanges
+    // take a while.
+    void HoldShortNumbers(int count);
+    // Types the key that starts op; the editor waits for it.
+    void StartOperation(Operation op);
+    // The steps that answer op's questions: yes to a confirmation, the
+    // name offered at a prompt (or name, typed in its place, for a load),
+    // yes to overwriting the file a short-number save finds.
+    void AnswerQuestions(Operation op, std::optional<std::string> name = std::nullopt);
+    // The interior rows of the error box as the screen shows them now.
+    std::vector<std::string> ErrorBoxRows();
     // The step that lets the changes go when the exit entry asks.
     void ThenDiscardChanges() {
         script->When("Data not saved!", [this] { Keys("y"); });
@@ -128,10 +158,11 @@ protected:
     // The simulated telephone a run starts with, and what became of it.
     sim::Memory memory = sim::DefaultMemory();
     sim::Faults faults;
-    sim::SimLine* com1 = nullptr;          // while the program runs
-    sim::Memory memory_after;              // when the run has ended
-    std::vector<std::uint8_t> from_pc;     // every byte the telephone heard
-    std::vector<std::int64_t> from_pc_us;  // and when each had come
+    sim::SimLine* com1 = nullptr;           // while the program runs
+    sim::Memory memory_after;               // when the run has ended
+    std::vector<std::string> errors_shown;  // the run's lines for standard error
+    std::vector<std::uint8_t> from_pc;      // every byte the telephone heard
+    std::vector<std::int64_t> from_pc_us;   // and when each had come
     platform::VirtualClock clock{9LL * 3600 * 1'000'000};
     platform::HeadlessPresenter presenter;
     std::unique_ptr<platform::Pc> pc;

@@ -9,22 +9,16 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
-#include "sim/ShortNumber.h"
 
 namespace etacs::e2e {
 namespace {
 
-enum class Op { Read, Program, ShortNumberSave, ShortNumberWrite };
+using Op = Operation;
 
 class CableTest : public E2eTest {
 protected:
     // Enough short numbers that their exchanges take a while.
-    CableTest() {
-        memory.short_numbers.clear();
-        for (int position = 1; position <= kShortNumbers; ++position)
-            memory.short_numbers[position] =
-                sim::EncodeShortNumber({position, "0407112233", "OFFICE"});
-    }
+    CableTest() { HoldShortNumbers(kShortNumbers); }
     static constexpr int kShortNumbers = 60;
     app::ServiceApp& App() { return *program->App(); }
     std::string Text(const std::string& name) {
@@ -39,27 +33,9 @@ protected:
     void Begin(Op op, defs::DataImage& before) {
         script->When("CUSTOMER DATA", [this, op, &before] {
             before = App().Image;
-            switch (op) {
-            case Op::Read:
-                Key(0, scan::F2);
-                break;
-            case Op::Program:
-                Key(0, scan::F3);
-                break;
-            case Op::ShortNumberSave:
-                AltKey('R');
-                break;
-            case Op::ShortNumberWrite:
-                AltKey('F');
-                break;
-            }
+            StartOperation(op);
         });
-        if (op == Op::Program) script->When("Program mobile telephone!", [this] { Keys("y"); });
-        if (op == Op::ShortNumberSave) {
-            script->When("Name for short number save", [this] { Key(kEnter); });
-            script->When("File already exists!", [this] { Keys("y"); });
-        }
-        if (op == Op::ShortNumberWrite) script->When("Name for load", [this] { Key(kEnter); });
+        AnswerQuestions(op);
     }
 };
 

@@ -36,6 +36,10 @@ protected:
     void Confirmed() {
         script->When("Program mobile telephone!", [this] { Keys("y"); });
     }
+    // A compare that failed lists what differs once its box has closed.
+    void ThenCloseDifferences() {
+        script->When(" DIFFERENCES ", [this] { Keys("\x1B"); });
+    }
     // The editor's first page again after an operation: look, then leave.
     void ThenEditor(std::function<void()> look) {
         script->When("CUSTOMER DATA", [this, look] {
@@ -152,6 +156,7 @@ TEST_F(ExchangesTest, ACustomerByteChangedInTheEditorFailsTheCompare) {
         country = Shown("Country Data match");
         Keys(" ");
     });
+    ThenCloseDifferences();
     ThenEditor([] {});
     ThenDiscardChanges();
     EXPECT_EQ(RunProgram(), 0);
@@ -314,6 +319,7 @@ TEST_F(ExchangesTest, OneRecordSentWhileTheImageHasTwoInUseFailsTheCountryCompar
         failed = Shown("Country Data failed");
         Keys(" ");
     });
+    ThenCloseDifferences();
     ThenEditor([] {});
     ThenDiscardChanges();
     EXPECT_EQ(RunProgram(), 0);

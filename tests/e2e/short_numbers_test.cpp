@@ -236,7 +236,8 @@ TEST_F(ShortNumbersTest, AWriteThatFailsSaysSoAfterItsBoxAndKeepsWhatWentIn) {
 }
 
 // Code 99 comes before the telephone is asked for anything: the error box
-// with its frame and title only, and not a byte on the line.
+// with its frame and title, no message lines, the cause in a free row, and
+// not a byte on the line.
 TEST_F(ShortNumbersTest, AnEmptyNameForTheSaveIsReportedBeforeTheTelephoneIsTouched) {
     Hold(7, "123", "ANNA");
     Start({"/c1"});
@@ -248,19 +249,17 @@ TEST_F(ShortNumbersTest, AnEmptyNameForTheSaveIsReportedBeforeTheTelephoneIsTouc
         Key(kEnter);
     });
     script->When(" ERROR ", [&] {
-        const ui::FrameWindow& box = (*program->App()->Dialogs)[ui::Dialog::Error];
-        const std::string screen = script->ScreenText();
-        for (int row = box.Top + 1; row < box.Bottom; ++row)
-            interior.push_back(screen.substr(static_cast<std::size_t>((row - 1) * 81 + box.Left),
-                                             static_cast<std::size_t>(box.Right - box.Left - 1)));
+        interior = ErrorBoxRows();
         Keys(" ");
     });
     script->When("CUSTOMER DATA", [this] { AltKey('X'); });
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(from_pc.empty()) << from_pc.size() << " bytes went to the telephone";
-    ASSERT_FALSE(interior.empty());
-    for (const std::string& line : interior)
-        EXPECT_EQ(line, std::string(line.size(), ' ')) << "the box shows a message";
+    // No message lines; the cause in the first free row.
+    ASSERT_EQ(interior.size(), 4u);
+    EXPECT_EQ(interior[0], "no file name given          ");
+    for (std::size_t row = 1; row < interior.size(); ++row)
+        EXPECT_EQ(interior[row], std::string(28, ' ')) << "row " << row + 1;
 }
 
 TEST_F(ShortNumbersTest, ASaveThatFindsNoTelephoneWritesNoFile) {

@@ -148,23 +148,49 @@ TEST_F(PhoneProtocolTest, ByteModeStoresThePayloadAsItIs) {
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), (Bytes{0x00, 0x05, 0xFF, 0xBD}));
 }
 
+// Each bad frame is recorded as what went wrong where: the step, the
+// frame's byte at fault, and what came in its place.
 TEST_F(PhoneProtocolTest, BadFramesEndTheReadUnansweredAndKeepEarlierData) {
-    Bytes bad_sum = FrameBytes(Nibbles({9}));
+    using Step = LinkFailure::Step;
+    Bytes bad_sum = FrameBytes(Nibbles({9}));  // 0 2 0 9 0 11
     bad_sum.back() ^= 1;
-    Bytes bad_length = {0x10, 0x00};
-    Bytes bad_second = {0x00, 0x1F};
     Bytes bad_high_sum = FrameBytes(Nibbles({9}));
     bad_high_sum[bad_high_sum.size() - 2] = 0x10;
     Bytes cut = FrameBytes(Nibbles({9, 9}));
     cut.resize(4);
-    for (const Bytes& bad : {bad_sum, bad_length, bad_second, bad_high_sum, cut}) {
+    const struct {
+        const char* what;
+        Bytes frame;
+        Step step;
+        unsigned byte;
+        unsigned frame_bytes;
+        int got;
+        int expected;
+    } cases[] = {
+        {"low half of the sum", bad_sum, Step::Checksum, 6, 6, 10, 11},
+        {"first length half", {0x10, 0x00}, Step::NotALength, 1, 0, 0x10, -1},
+        {"second length half", {0x00, 0x1F}, Step::NotALength, 2, 0, 0x1F, -1},
+        {"high half of the sum", bad_high_sum, Step::Checksum, 5, 6, 0x10, 0},
+        {"cut short", cut, Step::FrameByte, 5, 8, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         line.sent.clear();
-        ServeRead({FrameBytes(Nibbles({0x12})), bad});
+        ServeRead({FrameBytes(Nibbles({0x12})), c.frame});
         EXPECT_EQ(Read(1, 78), transfer::kReceiveError);
         EXPECT_EQ(buffer[0], 0x12);
         EXPECT_EQ(Phone().AreaCount, 1);
         EXPECT_EQ(Phone().FrameCount, 1);
         EXPECT_EQ(line.sent, (Bytes{0xE0, 0x5B, 0x01, 0xBB})) << "a bad frame was answered";
+        const LinkFailure& f = Phone().LastFailure;
+        EXPECT_EQ(f.What, c.step);
+        EXPECT_EQ(f.Area, 1);
+        EXPECT_FALSE(f.Writing);
+        EXPECT_EQ(f.Frame, 2u);
+        EXPECT_EQ(f.Byte, c.byte);
+        EXPECT_EQ(f.FrameBytes, c.frame_bytes);
+        EXPECT_EQ(f.Got, c.got);
+        EXPECT_EQ(f.Expected, c.expected);
         Run(2000);
         line.incoming.clear();
     }
@@ -176,12 +202,18 @@ TEST_F(PhoneProtocolTest, ReadNeverWritesPastTheCallersBuffer) {
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 5), (Bytes{1, 2, 3, 4, 0xEE}));
     EXPECT_EQ(Phone().AreaCount, 4);
     EXPECT_EQ(Phone().FrameCount, 1);
+    EXPECT_EQ(Phone().LastFailure.What, LinkFailure::Step::TooMuch);
+    EXPECT_EQ(Phone().LastFailure.Frame, 2u);
+    EXPECT_EQ(Phone().LastFailure.Expected, 4);
 }
 
 TEST_F(PhoneProtocolTest, ReadNotAcceptedIsResultThree) {
     const std::int64_t start = clock.NowUs();
     EXPECT_EQ(Read(1, 78), transfer::kNotAccepted);
     EXPECT_EQ(line.sent, (Bytes{0xE0, 0x5B}));
+    EXPECT_EQ(Phone().LastFailure.What, LinkFailure::Step::Command);
+    EXPECT_FALSE(Phone().LastFailure.Writing);
+    EXPECT_EQ(Phone().LastFailure.WaitTicks, 9u);
     // Nine ticks, the first one partial.
     EXPECT_GT(ElapsedMs(start), 8 * 54.9);
     EXPECT_LT(ElapsedMs(start), 9 * 55.0 + 20);
@@ -218,6 +250,10 @@ TEST_F(PhoneProtocolTest, UnacknowledgedFrameIsResultFive) {
     EXPECT_EQ(Phone().AreaCount, 0);
     EXPECT_NE(line.sent.back(), 0xBD);
     EXPECT_GT(ElapsedMs(start), 84 * 54.9);
+    EXPECT_EQ(Phone().LastFailure.What, LinkFailure::Step::NoAcknowledge);
+    EXPECT_TRUE(Phone().LastFailure.Writing);
+    EXPECT_EQ(Phone().LastFailure.Frame, 1u);
+    EXPECT_EQ(Phone().LastFailure.WaitTicks, 85u);
 }
 
 TEST_F(PhoneProtocolTest, WriteNotAcceptedIsResultThree) {
@@ -253,6 +289,10 @@ TEST_F(PhoneProtocolTest, TooLongShortNumberRecordStopsBeforeItsFirstByte) {
     long_record[3] = 1;
     data.insert(data.end(), long_record.begin(), long_record.end());
     EXPECT_EQ(Write(0, 0, data, 46), transfer::kRecordTooLong);
+    EXPECT_EQ(Phone().LastFailure.What, LinkFailure::Step::RecordTooLong);
+    EXPECT_EQ(Phone().LastFailure.Frame, 2u);
+    EXPECT_EQ(Phone().LastFailure.Got, 47);
+    EXPECT_EQ(Phone().LastFailure.Expected, 46);
     Run(500);
     ASSERT_EQ(written_frames.size(), 1u);
     EXPECT_EQ(written_frames[0], FrameBytes(Record(1, 2)));
@@ -267,6 +307,44 @@ TEST_F(PhoneProtocolTest, ShortNumberCountEndingInsideARecordIsRefused) {
     EXPECT_EQ(Write(0, 0, data, 46), transfer::kRecordTooLong);
     Run(100);
     EXPECT_EQ(line.sent, (Bytes{0xE0, 0x5C, 0x00}));
+}
+
+// A stop asked for ends a transfer after the frame in flight: a frame read
+// is left unacknowledged, as a bad one is, and a write sends no further
+// frame and no end of block; one asked for before the start sends nothing.
+TEST_F(PhoneProtocolTest, AStopEndsATransferAfterTheFrameInFlight) {
+    int asked = 0;
+    int stop_at = 0;
+    Phone().StopWanted = [&] { return ++asked >= stop_at; };
+    ServeRead({FrameBytes(Nibbles({1})), FrameBytes(Nibbles({2})), FrameBytes(Nibbles({3}))});
+    stop_at = 3;  // the start, frame 1, then frame 2
+    EXPECT_EQ(Read(1, 78), transfer::kStopped);
+    EXPECT_EQ(line.sent, (Bytes{0xE0, 0x5B, 0x01, 0xBB}));
+    EXPECT_EQ(Phone().FrameCount, 1);
+    EXPECT_EQ(Phone().LastFailure.What, LinkFailure::Step::Stopped);
+    EXPECT_EQ(Phone().LastFailure.Frame, 1u);
+    Run(2000);
+
+    line.sent.clear();
+    line.incoming.clear();
+    ServeWrite();
+    asked = 0;
+    stop_at = 2;  // the start, then after frame 1
+    const Bytes data(163, 0x5A);
+    EXPECT_EQ(Write(2, 1, data, 196), transfer::kStopped);
+    Run(100);
+    ASSERT_EQ(written_frames.size(), 1u);
+    EXPECT_NE(line.sent.back(), 0xBD);
+    EXPECT_EQ(Phone().FrameCount, 1);
+    EXPECT_EQ(Phone().AreaCount, 65);
+
+    line.sent.clear();
+    asked = 0;
+    stop_at = 1;
+    EXPECT_EQ(Write(2, 1, data, 196), transfer::kStopped);
+    EXPECT_EQ(Read(1, 78), transfer::kStopped);
+    Run(100);
+    EXPECT_TRUE(line.sent.empty());
 }
 
 TEST_F(PhoneProtocolTest, PackAndUnpackAreInverse) {

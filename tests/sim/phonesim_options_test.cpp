@@ -35,6 +35,11 @@ TEST(PhonesimOptions, EverySwitchSetsItsFault) {
         {{"--esn-silent-at", "13"}, [](Options& o) { o.faults.esn_silent_at = 13; }},
         {{"--every-short-number"}, [](Options& o) { o.faults.every_short_number = true; }},
         {{"--log", "trace.txt"}, [](Options& o) { o.log_path = "trace.txt"; }},
+        {{"--replay=read.trace", "--log", "again.trace"},
+         [](Options& o) {
+             o.replay_path = "read.trace";
+             o.log_path = "again.trace";
+         }},
         {{"--help"}, [](Options& o) { o.help = true; }},
         {{"-h"}, [](Options& o) { o.help = true; }},
         {{"-V"}, [](Options& o) { o.version = true; }},
@@ -47,6 +52,7 @@ TEST(PhonesimOptions, EverySwitchSetsItsFault) {
         c.expect(expected);
         EXPECT_EQ(got.options->faults, expected.faults) << c.args[0];
         EXPECT_EQ(got.options->log_path, expected.log_path);
+        EXPECT_EQ(got.options->replay_path, expected.replay_path);
         EXPECT_EQ(got.options->help, expected.help);
         EXPECT_EQ(got.options->version, expected.version);
     }
@@ -65,6 +71,11 @@ TEST(PhonesimOptions, WrongCommandLinesSayWhat) {
         {"--type-reply="},
         {"--silent=1"},
         {"--log="},
+        {"--replay"},
+        {"--replay="},
+        // A replay answers as its trace did, never with a fault of its own.
+        {"--replay", "read.trace", "--no-echo"},
+        {"--bad-checksum=2", "--replay=read.trace"},
     };
     for (const auto& args : cases) {
         const ParsedOptions got = Parse(args);

@@ -14,34 +14,32 @@
 namespace etacs::support {
 
 namespace {
-constexpr std::uint16_t kCom1 = 0x3F8;
 constexpr int kStartTimeoutMs = 5000;
 }  // namespace
 
-PhoneRig::PhoneRig(platform::Clock& clock, platform::SerialLine& line)
-    : pc_(presenter_, clock, platform::CommandLine{}),
-      uart_(platform::UartModel::U16550A, kCom1, 4, clock, pc_.Bus().Controllers(), line) {
-    pc_.Bus().Attach(kCom1, 8, uart_);
-    pc_.AddSource(uart_);
+PhoneRig::PhoneRig(platform::Clock& clock, platform::SerialLine& line) : com1_(clock, line) {
     serial::AsyncStatus = 0;
-    driver_ = std::make_unique<serial::UartDriver>(pc_);
+    driver_ = std::make_unique<serial::UartDriver>(com1_.Machine());
     phone_ = std::make_unique<link::PhoneProtocol>(*driver_);
     opened_ = phone_->OpenPort(1, 600);
 }
 
+// The driver lets go of the UART before the PC gives the line back.
 PhoneRig::~PhoneRig() {
     phone_.reset();
     driver_.reset();
-    uart_.ReleaseLine();
-    pc_.RemoveSource(uart_);
-    pc_.Bus().Detach(uart_);
 }
 
-PhonesimProcess::PhonesimProcess(const std::string& binary, const std::vector<std::string>& args) {
+PhonesimProcess::PhonesimProcess(const std::string& binary, const std::vector<std::string>& args,
+                                 const std::string& stderr_path) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+        if (!stderr_path.empty()) {
+            const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err >= 0) dup2(err, STDERR_FILENO);
+        }
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
@@ -87,6 +85,20 @@ int PhonesimProcess::Stop() {
     pid_ = -1;
     if (r < 0 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+int PhonesimProcess::WaitForEnd(int limit_ms) {
+    if (pid_ <= 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    int status = 0;
+    for (;;) {
+        const pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) break;
+        if (r < 0 || std::chrono::steady_clock::now() >= deadline) return -1;
+        poll(nullptr, 0, 10);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 ReadExchange RunReadExchange(link::PhoneProtocol& phone) {

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Com1Pc.h"
 #include "link/PhoneProtocol.h"
-#include "platform/Pc.h"
-#include "platform/Uart.h"
 #include "serial/UartDriver.h"
 
 namespace etacs::support {
@@ -28,22 +27,22 @@ public:
 
     bool Opened() const { return opened_; }
     link::PhoneProtocol& Phone() { return *phone_; }
-    platform::Pc& Machine() { return pc_; }
+    platform::Pc& Machine() { return com1_.Machine(); }
 
 private:
-    platform::HeadlessPresenter presenter_;
-    platform::Pc pc_;
-    platform::Uart uart_;
+    Com1Pc com1_;
     std::unique_ptr<serial::UartDriver> driver_;
     std::unique_ptr<link::PhoneProtocol> phone_;
     bool opened_ = false;
 };
 
 // etacs-phonesim started with args; its pty's slave path is read from the
-// first line it prints. Stopped with SIGTERM when destroyed.
+// first line it prints. Stopped with SIGTERM when destroyed. Its standard
+// error goes to stderr_path when one is given.
 class PhonesimProcess {
 public:
-    PhonesimProcess(const std::string& binary, const std::vector<std::string>& args = {});
+    PhonesimProcess(const std::string& binary, const std::vector<std::string>& args = {},
+                    const std::string& stderr_path = {});
     ~PhonesimProcess();
     PhonesimProcess(const PhonesimProcess&) = delete;
     PhonesimProcess& operator=(const PhonesimProcess&) = delete;
@@ -52,6 +51,9 @@ public:
     const std::string& SlavePath() const { return slave_path_; }
     // Waits for the program to end after SIGTERM; its exit status, or -1.
     int Stop();
+    // Waits, at most limit_ms, for the program to end by itself (a replay
+    // at its end); its exit status, or -1 when it did not end.
+    int WaitForEnd(int limit_ms);
 
 private:
     int pid_ = -1;

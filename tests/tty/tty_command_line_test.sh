@@ -64,8 +64,9 @@ keys Space
 wait_for "the editor again" on_screen "CUSTOMER DATA"
 keys M-x
 check_after_exit 0
-# At the end the program names the device of the port last chosen when it
-# could not be used, and not one that failed before a choice that worked.
+# At the end the program repeats each error it showed, and names the device
+# of the port last chosen when it could not be used, not one that failed
+# before a choice that worked.
 absent="$WORK/no-such-adapter"
 start port_failed 80 25 --com2="$absent" --com1=sim
 wait_for "the port choice" on_screen "Press digit 2 to use COM2:"
@@ -90,6 +91,13 @@ wait_for "the editor on COM1" on_screen "CUSTOMER DATA"
 if on_screen "Unable to open Comport."; then fail "COM1 (sim) did not open"; fi
 keys M-x
 check_after_exit 0
-if on_screen "$absent"; then fail "the port that failed before a working choice was named at the end"; fi
+# The error shown is repeated at the end, as every error is; the port's
+# state at the end is not, since a working choice replaced it.
+joined=$(tmx capture-pane -p -J -t port_replaced)
+grep -qxF "etacs-service: Unable to open Comport. (COM2 $absent: no such device)" <<<"$joined" ||
+    fail "the port error shown was not repeated at the end"
+if grep -qF "etacs-service: $absent" <<<"$joined"; then
+    fail "the port that failed before a working choice was named as the port in use at the end"
+fi
 
 echo "tty_command_line_test: all passed"

@@ -64,6 +64,11 @@ keys F4
 wait_for "the compare's results after the change" results_shown
 on_screen "Customer Data failed" || fail "the changed customer byte was not found"
 type_text " "
+# What differs, once the box has closed: the field with both values.
+wait_for "the differences window" on_screen "DIFFERENCES"
+line_on_screen_part "Customer data  Country 1 on (B)  Y          N" ||
+    fail "the differences window does not list the changed field"
+keys Escape
 wait_for "the editor after the second compare" editor_back
 
 for round in 1 2; do

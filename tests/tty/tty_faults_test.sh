@@ -6,8 +6,9 @@
 # and against the built-in telephone. Whatever happens, the terminal comes
 # back usable, the pty's settings are put back while it still exists, the
 # short-number file on the disk is the one from before, and a vanished
-# device ends the operation with the operation's own error, the data in the
-# editor as they were.
+# device ends the operation with the operation's own error, which says the
+# device went away, on the screen and on standard error at the end, the
+# data in the editor as they were.
 #
 # Usage: tty_faults_test.sh BINARY PHONESIM [OPERATION...]
 #   OPERATION: read, program, save or write (default: all four); the test
@@ -103,6 +104,7 @@ run_case() {
         SIM_PID=""
         wait_for "the $operation's own error" screen_matches "$ERRORS"
         on_screen " ERROR " || fail "the $operation's error is not in an error box"
+        on_screen "went away" || fail "the error box does not say that the device went away"
         type_text " "
         wait_for "the editor after the error" editor_back
         [[ $(editor_page) == "$page_before" ]] || fail "the data in the editor changed"
@@ -110,6 +112,10 @@ run_case() {
         wait_for "the end or the question" exited_or_asks
         exited || type_text y
         check_after_exit 0
+        # The same cause on standard error, once the terminal is back.
+        tr -d '\r' <"$WORK/$name.all" |
+            grep -aqE "etacs-service: .*($ERRORS) \(.*COM1 $com1 went away\)\$" ||
+            fail "standard error does not name the device that went away"
         ;;
     TERM | HUP)
         local pid code=143

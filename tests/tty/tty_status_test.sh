@@ -29,6 +29,7 @@ status_row() { screen_text | sed -n 25p; }
 status_is() { [[ $(status_row) =~ ^$1\ *$ ]]; }
 status_has() { [[ $(status_row) == *"$1"* ]]; }
 editor_back() { on_screen "CUSTOMER DATA" && off_screen "WORKING"; }
+editor_page_drawn() { editor_back && on_screen "Service date YYMM"; }
 
 # Rows 17-24, columns 2-31: the confirmation box, frame included.
 confirm_box() {
@@ -100,7 +101,9 @@ run_states() {
         " COM1 sim /T $BAR JOB17.SAV +$BAR $TIME saved JOB17.SAV"
 
     # The exit entry asks in the same box, after one more change: the first
-    # field the other way round.
+    # field the other way round. The status line tells of the save before
+    # the editor has drawn its page again.
+    wait_for "the editor after the save" editor_page_drawn
     if line_on_screen_part "Country 1 on (A)  Y"; then type_text n; else type_text y; fi
     wait_for "the mark of the last change" status_has "JOB17.SAV *"
     keys M-x

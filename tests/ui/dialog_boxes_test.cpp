@@ -222,3 +222,60 @@ TEST(CauseLinesTest, WordsWrapAPathFillsItsRowsAndNoByteSteersTheScreen) {
 
 }  // namespace
 }  // namespace etacs::ui
+
+namespace etacs::ui {
+namespace {
+
+// The parts of a cause in the rows the message leaves: each part its first
+// row before any part a second, the rest in order, and nothing past the
+// rows there are.
+TEST(CauseRowsTest, EachPartGetsARowBeforeAnyGetsTwo) {
+    const std::string long_part = "COM1 /dev/ttyUSB0 not open: permission denied";
+    const struct {
+        ErrorReport report;
+        std::size_t rows;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {{1, "no port was chosen", {"Alt+O chooses a port"}},
+         2,
+         {"no port was chosen", "Alt+O chooses a port"}},
+        // The hint keeps its row; the first part's second row goes.
+        {{1, long_part, {"Alt+O chooses a port"}},
+         2,
+         {"COM1 /dev/ttyUSB0 not open:", "Alt+O chooses a port"}},
+        {{1, long_part, {"Alt+O chooses a port"}},
+         3,
+         {"COM1 /dev/ttyUSB0 not open:", "permission denied", "Alt+O chooses a port"}},
+        // Three parts, two rows: the third is left for standard error.
+        {{1, "COM1 sim not open", {"Alt+O chooses a port", "why"}},
+         2,
+         {"COM1 sim not open", "Alt+O chooses a port"}},
+        {{99, "no file name given"}, 4, {"no file name given"}},
+        {{2, "type bytes 7 7 7 (type 5)"}, 1, {"type bytes 7 7 7 (type 5)"}},
+        {{2, "no answer"}, 0, {}},
+        {{4, "", {"", "only"}}, 3, {"only"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CauseRows(c.report, 28, c.rows), c.shown) << c.report.Cause << ", " << c.rows;
+}
+
+// One line an error for standard error: the message's lines joined, the
+// cause's parts in brackets, no byte that would steer a terminal.
+TEST(ErrorLineTest, TheMessageThenTheCauseInBrackets) {
+    const struct {
+        ErrorReport report;
+        std::string line;
+    } cases[] = {
+        {{4, {}}, "Receive error."},
+        {{1, "no port was chosen", {"Alt+O chooses a port"}},
+         "No response from the mobile telephone. (no port was chosen; Alt+O chooses a port)"},
+        {{99, "no file name given"}, "no file name given"},
+        {{7, {}}, ""},
+        {{18, "A\x1B[2J.SAV: No such file or directory"},
+         "Unable to open LOAD file. (A?[2J.SAV: No such file or directory)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorLine(c.report), c.line) << c.line;
+}
+
+}  // namespace
+}  // namespace etacs::ui

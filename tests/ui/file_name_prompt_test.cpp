@@ -5,43 +5,22 @@
 
 #include <string>
 
-#include "TimedScript.h"
+#include "WaitingBoxTest.h"
 #include "platform/Chars.h"
-#include "platform/Pc.h"
-#include "ui/Display.h"
 #include "ui/FileNamePrompt.h"
 
 namespace etacs::ui {
 namespace {
 
 namespace scan = platform::scan;
-constexpr std::int64_t kMs = 1000;
 using platform::chars::kBackspace;
 using platform::chars::kCtrlX;
 using platform::chars::kEnter;
 using platform::chars::kEsc;
 
-class FileNamePromptTest : public ::testing::Test {
+class FileNamePromptTest : public test::WaitingBoxTest {
 protected:
-    FileNamePromptTest() {
-        display.StartUp(pc.Exits(), {.NoGrow = true});
-        StartInput(pc);
-        pc.AddSource(script);
-        names.FirstNamePrompt = 0;
-    }
-    ~FileNamePromptTest() override {
-        pc.RemoveSource(script);
-        pc.Exits().Run();
-    }
-    // Keys typed one after another, 50 ms apart, from a moment after the
-    // prompt has opened.
-    void Type(std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> keys) {
-        std::int64_t at = clock.NowUs() + 100 * kMs;
-        for (auto [ch, sc] : keys) {
-            script.At(at, [this, ch = ch, sc = sc] { pc.Keys().Push(ch, sc); });
-            at += 50 * kMs;
-        }
-    }
+    FileNamePromptTest() { names.FirstNamePrompt = 0; }
     void TypeText(const std::string& text) {
         std::int64_t at = clock.NowUs() + 100 * kMs;
         for (char c : text) {
@@ -58,18 +37,12 @@ protected:
         return s;
     }
     FileNameAnswer Ask(FileKind kind, bool for_load) {
-        FileNamePrompt prompt(pc, dialogs, *SystemInput, [this] { ++idle_steps; });
+        FileNamePrompt prompt(pc, dialogs, *SystemInput, CountingIdle());
         return prompt.Ask(names, kind, for_load);
     }
 
-    platform::VirtualClock clock{0};
-    platform::HeadlessPresenter presenter;
-    platform::Pc pc{presenter, clock, platform::CommandLine{}};
-    Display display{pc.Screen()};
     DialogWindows dialogs{display};
-    support::Script script;
     FileNameDefaults names;
-    int idle_steps = 0;
 };
 
 TEST_F(FileNamePromptTest, TheFirstPromptOfARunAnswersTheConfigurationUnseen) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DataDiff.h"
 #include "DataKind.h"
 #include "DefinitionKinds.h"
 #include "FileIo.h"
@@ -19,11 +20,12 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-enum class Verb { Help, Version, Compile, Decompile };
+enum class Verb { Help, Version, Compile, Decompile, Diff };
 
 struct Command {
     Verb verb = Verb::Help;
     std::string input;
+    std::string second;                 // diff's other file
     std::optional<std::string> output;  // nothing or "-": standard output
     std::optional<std::string> editor;  // for a data file; nothing: the program's own
     bool unchecked = false;
@@ -168,10 +170,12 @@ int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
 }
 
 const char* UsageText() {
-    return R"(etacs-defs: the service program's definition files from readable sources, and back.
+    return R"(etacs-defs: the service program's definition files from readable sources, and
+back; and the fields in which two data files differ.
 
   etacs-defs compile SOURCE [-o FILE] [--unchecked | --strict] [--editor EDITOR]
   etacs-defs decompile FILE [-o SOURCE] [--editor EDITOR]
+  etacs-defs diff DATA1 DATA2 [--editor EDITOR]
   etacs-defs -h | --help
   etacs-defs -V | --version
 
@@ -185,10 +189,26 @@ decompile   reads a binary file and writes a source that compiles back to
             gives a source that says "unchecked = true" and lists the broken
             rules in comments at its top. A record cut short by the end of
             the file is an error, reported with its record number and offset.
+diff        compares two data files of one kind (a configuration and station
+            data hold the same areas and compare too) and prints a line for
+            each field of the editor that differs, by area, page and label,
+            with what DATA1 holds, then what DATA2 holds, as the editor shows
+            them:
+              customer page 1 "Own number": "A412345678" -> "A412345670"
+            and a line for each byte that differs and that no shown field
+            covers, by area, offset and address, as hexadecimal digits:
+              country 2 offset 0 (271A): 01 -> 03
+            A field whose bytes differ but that the editor shows alike is
+            given by its bytes instead, unquoted. Areas are customer,
+            country 1 ... country 4 and radio; quoted texts are written as
+            in a source. Bytes after the data, which the program does not
+            read, are not compared. Nothing is printed when the two hold
+            the same data.
 
   -o FILE, --output FILE
             where the output goes; without it, or with "-", standard output.
             A file is written beside FILE and renamed to it when complete.
+            diff always writes to standard output.
   --unchecked
             compile without checking the rules, as "unchecked = true" in the
             source does. Every value must still fit its field.
@@ -196,7 +216,8 @@ decompile   reads a binary file and writes a source that compiles back to
             an error then, and the rules are checked also where the source
             says "unchecked = true".
   --editor EDITOR, --editor=EDITOR
-            the editor definition whose fields a data file's source names;
+            the editor definition whose fields a data file's source names,
+            and the fields a diff is told by;
             without it, TYPEQ7R2.EDT as the program finds it: in the current
             folder, beside etacs-defs, in ../share/etacs-service from its
             folder, or in the installed data folder.
@@ -223,8 +244,23 @@ Kinds of file, told by the binary file's extension, or else by the content:
   defs/README.md describes every field of all three.
 
 Exit status: 0 done; 1 the input is wrong, or a file cannot be read or
-written; 2 the command line is wrong.
+written; 2 the command line is wrong. diff: 0 the files hold the same data;
+1 they differ; 2 a file cannot be read, is no data file or is cut short,
+the two are of different kinds, the editor cannot be loaded, or the command
+line is wrong.
 )";
+}
+
+// The command's files, words[0] being the command; what is wrong with them,
+// or empty.
+std::string TakeInputs(std::span<const std::string_view> words, Command& c) {
+    const bool diff = c.verb == Verb::Diff;
+    if (words.size() != (diff ? 3u : 2u))
+        return diff ? "diff takes two data files" : std::string(words[0]) + " takes one input file";
+    if (diff && c.output) return "diff writes to standard output, -o is for the others";
+    c.input = std::string(words[1]);
+    if (diff) c.second = std::string(words[2]);
+    return {};
 }
 
 // args are the words after the program name.
@@ -261,16 +297,17 @@ ParsedCommand ParseCommand(std::span<const std::string_view> args) {
         c.verb = Verb::Compile;
     } else if (words[0] == "decompile") {
         c.verb = Verb::Decompile;
+    } else if (words[0] == "diff") {
+        c.verb = Verb::Diff;
     } else {
         return {std::nullopt, "unknown command " + std::string(words[0])};
     }
-    if (words.size() != 2) return {std::nullopt, std::string(words[0]) + " takes one input file"};
+    if (std::string inputs = TakeInputs(words, c); !inputs.empty()) return {std::nullopt, inputs};
     if ((c.unchecked || c.strict) && c.verb != Verb::Compile)
         return {std::nullopt,
                 std::string(c.unchecked ? "--unchecked" : "--strict") + " is for compile"};
     if (c.unchecked && c.strict)
         return {std::nullopt, "--unchecked and --strict exclude each other"};
-    c.input = std::string(words[1]);
     return {c, ""};
 }
 
@@ -291,6 +328,7 @@ int RunCli(std::span<const std::string_view> args, std::ostream& out, std::ostre
         out << ETACS_VERSION_TEXT("etacs-defs");
         return kDone;
     }
+    if (c.verb == Verb::Diff) return DiffDataFiles(c.input, c.second, c.editor, out, err);
     return c.verb == Verb::Compile ? Compile(c, out, err) : Decompile(c, out, err);
 }
 

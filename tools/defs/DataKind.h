@@ -1,11 +1,11 @@
 #pragma once
 // The data files (configuration, station data, radio parameters) as a kind
-// of definition: the editor fields that show a file's areas, the file's
-// bytes to and from the data image (src/defs/DataLayout.h has the layout
-// and which areas a file of each kind holds), and its readable source in
-// TOML, each area's bytes and the values of the editor fields that show
-// them, matched with the editor's fields by page and label
-// (defs/README.md describes the format).
+// of definition: the file's bytes to and from the data image
+// (src/defs/DataLayout.h has the layout and which areas a file of each kind
+// holds, src/defs/DataFields.h the editor fields that show them), and its
+// readable source in TOML, each area's bytes and the values of the editor
+// fields that show them, matched with the editor's fields by page and
+// label (defs/README.md describes the format).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "DefinitionKinds.h"
+#include "defs/DataFields.h"
 #include "defs/DataLayout.h"
 #include "defs/EditorList.h"
-#include "defs/FieldKind.h"
 
 namespace etacs::defs {
 
@@ -46,26 +46,6 @@ std::string_view DataKindName(DataFileKind kind);
 std::optional<DataFileKind> DataKindByName(std::string_view name);
 // "the configuration", for messages and comments.
 std::string_view DataKindWhat(DataFileKind kind);
-
-// An editor field bound to bytes of a data file, as the program binds it.
-struct DataField {
-    std::uint8_t page = 0;
-    std::uint8_t area = 0;
-    std::string label;  // code page 437, without the blanks that pad it
-    FieldKind kind{};
-    CharSet chars{};
-    std::uint8_t length = 0;  // positions
-    std::size_t offset = 0;   // of its first byte in the area
-    std::size_t covered = 0;  // bytes
-};
-
-// The fields of the editor that show bytes of the kind's areas, in list
-// order: fields of other areas, labels alone and fields the program leaves
-// unbound are not among them.
-std::vector<DataField> DataFieldsOf(const EditorList& editor, DataFileKind kind);
-
-// text without blanks at either end.
-std::string TrimBlanks(std::string_view text);
 
 // What a data file holds.
 struct DataContent {

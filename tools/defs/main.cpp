@@ -1,5 +1,6 @@
 // etacs-defs: compiles the definition sources into the service program's
-// binary definition files and decompiles any such file back into a source.
+// binary definition files, decompiles any such file back into a source, and
+// lists the fields in which two data files differ.
 
 #include <iostream>
 #include <string_view>

@@ -42,9 +42,9 @@ bool SetFlag(std::string_view name, sim::Faults& f) {
 // Pre: name is a switch that takes a value. An empty string when it fits.
 std::string SetValue(std::string_view name, std::string_view value, Options& o) {
     constexpr int kMaxFrame = 1'000'000;
-    if (name == "--log") {
-        if (value.empty()) return "--log needs a file name";
-        o.log_path = value;
+    if (name == "--log" || name == "--replay") {
+        if (value.empty()) return std::string(name) + " needs a file name";
+        (name == "--log" ? o.log_path : o.replay_path) = value;
         return {};
     }
     if (name == "--type-reply") {
@@ -63,8 +63,9 @@ std::string SetValue(std::string_view name, std::string_view value, Options& o) 
 }
 
 bool TakesValue(std::string_view name) {
-    return name == "--log" || name == "--type-reply" || name == "--bad-checksum" ||
-           name == "--no-ack" || name == "--stop-mid-frame" || name == "--esn-silent-at";
+    return name == "--log" || name == "--replay" || name == "--type-reply" ||
+           name == "--bad-checksum" || name == "--no-ack" || name == "--stop-mid-frame" ||
+           name == "--esn-silent-at";
 }
 
 }  // namespace
@@ -97,6 +98,9 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
         }
         if (std::string error = SetValue(name, *value, o); !error.empty()) return fail(error);
     }
+    // A replayed telephone answers only as its trace did.
+    if (!o.replay_path.empty() && o.faults != sim::Faults{})
+        return fail("--replay answers as its trace does and takes no fault switch");
     return {o, {}};
 }
 
@@ -104,6 +108,8 @@ const char* UsageText() {
     return "Usage: etacs-phonesim [switches]\n"
            "A simulated telephone on a pseudo-terminal. Prints the terminal's path,\n"
            "then answers whatever program opens it, until SIGINT or SIGTERM.\n"
+           "With --replay it answers as the telephone of a trace did instead, and\n"
+           "ends once the program has let go after the trace's last session.\n"
            "\n"
            "  --silent              sends nothing and answers nothing\n"
            "  --other-type          answers the type query as another telephone type\n"
@@ -116,13 +122,17 @@ const char* UsageText() {
            "  --shifted-test-text   one blank too many after TEST INPUT\n"
            "  --esn-silent-at N     the N-th answer of the ESN exchange never comes\n"
            "  --every-short-number  a save of the short numbers gets all 199 positions\n"
-           "  --log FILE            one line per byte: ms since start, pc> or <ph, hex;\n"
-           "                        and ms, speed, baud when the program sets a speed\n"
+           "  --log FILE            write the trace: every byte both ways, each open and\n"
+           "                        close of the pty and each speed the program sets,\n"
+           "                        one a line with its ms since the start\n"
+           "  --replay TRACE        answer as the telephone in TRACE did; a program\n"
+           "                        that sends something else is told where on stderr\n"
            "  -h, --help            this text\n"
            "  -V, --version         the program's version\n"
            "\n"
-           "Exit status: 0 stopped by SIGINT or SIGTERM, 1 the pty could not be made,\n"
-           "2 a wrong switch.\n";
+           "Exit status: 0 stopped by SIGINT or SIGTERM, or a replay the program\n"
+           "matched to its end; 1 the pty or the log could not be made, the trace\n"
+           "cannot be replayed, or the program parted from it; 2 a wrong switch.\n";
 }
 
 }  // namespace etacs::phonesim

@@ -1,6 +1,6 @@
 #pragma once
-// The command line of etacs-phonesim: which faults the telephone has and
-// where its byte trace goes.
+// The command line of etacs-phonesim: which faults the telephone has, or
+// the trace it replays instead, and where its own trace goes.
 
 #include <optional>
 #include <span>
@@ -13,7 +13,8 @@ namespace etacs::phonesim {
 
 struct Options {
     sim::Faults faults;
-    std::string log_path;  // empty: no trace
+    std::string log_path;     // empty: no trace
+    std::string replay_path;  // empty: the simulated telephone answers
     bool help = false;
     bool version = false;
 };

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <utility>
 
-#include "sim/Garble.h"
-
 namespace etacs::phonesim {
 
 namespace {
@@ -39,7 +37,7 @@ constexpr Speed kSpeeds[] = {
 
 }  // namespace
 
-PtyPhone::PtyPhone(sim::Faults faults) : phone_(sim::DefaultMemory(), std::move(faults)) {}
+PtyPhone::PtyPhone(Peer& peer) : peer_(peer) {}
 
 PtyPhone::~PtyPhone() {
     if (master_ >= 0) ::close(master_);
@@ -65,33 +63,35 @@ bool PtyPhone::Open() {
     return true;
 }
 
-void PtyPhone::SetLog(std::FILE* log) {
-    log_ = log;
-    logged_baud_ = 0;
-    if (!log) {
-        phone_.SetTrace(nullptr);
-        return;
-    }
-    phone_.SetTrace([log](bool from_pc, std::uint8_t byte, std::int64_t at_us) {
-        std::fprintf(log, "%.3f %s %02X\n", static_cast<double>(at_us) / 1000.0,
-                     from_pc ? "pc>" : "<ph", byte);
-    });
-}
-
 std::int64_t PtyPhone::NowUs() const {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now() - start_).count();
 }
 
-// On Linux the master's termios are the slave's: the speed the program set.
-std::uint32_t PtyPhone::PtyBaud() const {
+// On Linux the master's termios are the slave's: what the program set.
+platform::LineSettings PtyPhone::PtySettings() const {
     termios t{};
-    if (tcgetattr(master_, &t) != 0) return 0;
+    platform::LineSettings s;
+    if (tcgetattr(master_, &t) != 0) return s;
     const speed_t code = cfgetospeed(&t);
-    for (const Speed& s : kSpeeds) {
-        if (s.code == code) return s.baud;
+    for (const Speed& speed : kSpeeds) {
+        if (speed.code == code) s.baud = speed.baud;
     }
-    return 0;  // not a speed the telephone knows: taken as matching
+    static constexpr std::pair<tcflag_t, std::uint8_t> kSizes[] = {
+        {CS5, 5}, {CS6, 6}, {CS7, 7}, {CS8, 8}};
+    for (const auto& [size, bits] : kSizes) {
+        if ((t.c_cflag & CSIZE) == size) s.data_bits = bits;
+    }
+    s.stop_bits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    if (t.c_cflag & PARENB) {
+        const bool odd = t.c_cflag & PARODD;
+        if (t.c_cflag & CMSPAR) {
+            s.parity = odd ? platform::Parity::Mark : platform::Parity::Space;
+        } else {
+            s.parity = odd ? platform::Parity::Odd : platform::Parity::Even;
+        }
+    }
+    return s;
 }
 
 // With no slave open the master polls as hung up.
@@ -103,12 +103,17 @@ bool PtyPhone::SlaveOpen() const {
 
 void PtyPhone::Connect(std::int64_t now_us) {
     connected_ = true;
-    phone_.PowerUp(now_us);
+    if (log_) log_->Open(slave_path_, now_us);
+    logged_settings_.reset();
+    LogSpeed(now_us);
+    peer_.Connect(now_us);
 }
 
 void PtyPhone::Disconnect() {
+    const std::int64_t now_us = NowUs();
     connected_ = false;
-    phone_.PowerDown();
+    if (log_) log_->Close(now_us);
+    peer_.Disconnect(now_us);
 }
 
 int PtyPhone::Wait(pollfd* fds, nfds_t count, std::int64_t wait_us, const sigset_t& wait_mask) {
@@ -119,7 +124,7 @@ int PtyPhone::Wait(pollfd* fds, nfds_t count, std::int64_t wait_us, const sigset
 }
 
 void PtyPhone::Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_mask) {
-    while (!stop) {
+    while (!stop && !peer_.Finished()) {
         const std::int64_t now_us = NowUs();
         if (!connected_) {
             if (!SlaveOpen()) {
@@ -128,10 +133,10 @@ void PtyPhone::Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_
             }
             Connect(now_us);
         }
-        phone_.Advance(now_us);
+        peer_.Advance(now_us);
         WriteDue(now_us);
         if (!connected_) continue;
-        std::int64_t wait_us = phone_.NextDueUs() - now_us;
+        std::int64_t wait_us = peer_.NextDueUs() - now_us;
         if (log_) {
             LogSpeed(now_us);
             wait_us = std::min(wait_us, kSpeedLookUs);
@@ -154,30 +159,39 @@ void PtyPhone::ReadFromPc() {
             return;
         }
         const std::int64_t now_us = NowUs();
+        // The speed first: it was set before these bytes were sent.
+        LogSpeed(now_us);
         const std::uint32_t pc_baud = PtyBaud();
         for (ssize_t i = 0; i < n; ++i) {
             const std::uint8_t b = buf[static_cast<std::size_t>(i)];
-            phone_.ReceiveFromPc(sim::Garble(b, pc_baud, phone_.Baud()).byte, now_us);
+            if (log_) log_->FromPc(b, now_us);
+            peer_.FromPc(b, pc_baud, now_us);
         }
     }
 }
 
 void PtyPhone::LogSpeed(std::int64_t now_us) {
-    const std::uint32_t baud = PtyBaud();
-    if (baud == logged_baud_) return;
-    logged_baud_ = baud;
-    std::fprintf(log_, "%.3f speed %u\n", static_cast<double>(now_us) / 1000.0, baud);
+    if (!log_) return;
+    const platform::LineSettings settings = PtySettings();
+    if (logged_settings_ == settings) return;
+    logged_settings_ = settings;
+    log_->Speed(settings, now_us);
 }
 
 void PtyPhone::WriteDue(std::int64_t now_us) {
-    while (std::optional<sim::Telephone::Output> out = phone_.TakeOutput(now_us)) {
-        const std::uint8_t b = sim::Garble(out->byte, out->baud, PtyBaud()).byte;
+    while (std::optional<std::uint8_t> out = peer_.TakeOutput(now_us, PtyBaud())) {
+        const std::uint8_t b = *out;
         const ssize_t n = ::write(master_, &b, 1);
+        if (n == 1) {
+            if (log_) log_->FromPhone({.byte = b}, now_us);
+            continue;
+        }
         // A full buffer loses the byte, as a line without flow control would.
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             Disconnect();
             return;
         }
+        if (log_) log_->Note("the pty had no room for a byte, which is lost", now_us);
     }
 }
 

@@ -5,12 +5,18 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "Options.h"
 #include "PtyPhone.h"
+#include "Replay.h"
+#include "TelephonePeer.h"
 #include "platform/BuildInfo.h"
+#include "platform/TraceReader.h"
+#include "platform/TraceWriter.h"
 
 namespace {
 
@@ -39,6 +45,42 @@ sigset_t CatchStopSignals() {
     return wait_mask;
 }
 
+void Report(const std::string& what) {
+    std::fprintf(stderr, "etacs-phonesim: %s\n", what.c_str());
+}
+
+// The replay of path, or null when it cannot be replayed (said on stderr).
+std::unique_ptr<etacs::phonesim::Replay> LoadReplay(const std::string& path) {
+    const etacs::platform::ParsedTrace trace = etacs::platform::ReadTraceFile(path);
+    if (!trace.error.empty()) {
+        Report(trace.error);
+        return nullptr;
+    }
+    auto replay = std::make_unique<etacs::phonesim::Replay>(trace.events, path, Report);
+    if (!replay->Refusal().empty()) {
+        Report(replay->Refusal());
+        return nullptr;
+    }
+    return replay;
+}
+
+// Runs the pty until a stop signal or the peer's end; stopped_us is when.
+int Serve(etacs::phonesim::Peer& peer, etacs::platform::TraceWriter* log,
+          std::int64_t& stopped_us) {
+    const sigset_t wait_mask = CatchStopSignals();
+    etacs::phonesim::PtyPhone phone(peer);
+    if (!phone.Open()) {
+        Report(phone.Failure());
+        return 1;
+    }
+    phone.SetLog(log);
+    std::printf("%s\n", phone.SlavePath().c_str());
+    std::fflush(stdout);
+    phone.Run(g_stop, wait_mask);
+    stopped_us = phone.NowUs();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,26 +101,34 @@ int main(int argc, char** argv) {
         std::fputs(ETACS_VERSION_TEXT("etacs-phonesim"), stdout);
         return 0;
     }
-    std::FILE* log = nullptr;
+    std::unique_ptr<etacs::platform::TraceWriter> log;
     if (!options.log_path.empty()) {
-        log = std::fopen(options.log_path.c_str(), "w");
+        std::string error;
+        log = etacs::platform::TraceWriter::Create(options.log_path, 0,
+                                                   "etacs-phonesim " ETACS_VERSION, error);
         if (!log) {
-            std::perror(options.log_path.c_str());
+            Report(error);
             return 1;
         }
-        std::setvbuf(log, nullptr, _IOLBF, 0);
     }
-    const sigset_t wait_mask = CatchStopSignals();
-    PtyPhone phone(options.faults);
-    if (!phone.Open()) {
-        std::fprintf(stderr, "etacs-phonesim: %s\n", phone.Failure().c_str());
-        return 1;
+    int status = 0;
+    std::int64_t stopped_us = 0;
+    if (options.replay_path.empty()) {
+        TelephonePeer telephone(options.faults);
+        status = Serve(telephone, log.get(), stopped_us);
+    } else {
+        const std::unique_ptr<Replay> replay = LoadReplay(options.replay_path);
+        if (!replay) return 1;
+        status = Serve(*replay, log.get(), stopped_us);
+        if (status == 0) {
+            const std::string unfinished = replay->Unfinished(stopped_us);
+            if (!unfinished.empty()) Report(unfinished);
+            status = replay->Status();
+        }
     }
-    phone.SetLog(log);
-    std::printf("%s\n", phone.SlavePath().c_str());
-    std::fflush(stdout);
-    phone.Run(g_stop, wait_mask);
-    phone.SetLog(nullptr);
-    if (log) std::fclose(log);
-    return 0;
+    if (log && !log->Failure().empty()) {
+        Report(log->Failure());
+        if (status == 0) status = 1;
+    }
+    return status;
 }

@@ -1,0 +1,70 @@
+#pragma once
+// The service operations whose traces the tests keep: each as the menus
+// run it, with what it needs in the working folder, and the results it
+// leaves (the screens it showed, the data image, the files it wrote) to
+// compare one run with another.
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ServiceRig.h"
+#include "platform/Clock.h"
+#include "platform/SerialLine.h"
+#include "platform/TraceReader.h"
+
+namespace etacs::traces {
+
+// The current folder while it lives, the one before afterwards.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_ = std::filesystem::current_path();
+};
+
+struct Operation {
+    const char* name;  // the trace is tests/traces/<name>.trace
+    // Files the operation reads, into the working folder.
+    std::function<void(const std::filesystem::path&)> prepare;
+    std::function<void(app::ServiceApp&)> run;
+};
+
+const std::vector<Operation>& Operations();
+// Its name, for the tests' messages.
+inline void PrintTo(const Operation& op, std::ostream* out) {
+    *out << op.name;
+}
+
+struct Outcome {
+    bool error = false;
+    std::vector<std::string> screens;
+    std::vector<std::uint8_t> image;
+    std::string files;  // the working folder's files, names and contents
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// Runs op on the telephone behind line, in the current folder, as a
+// technician would: the port opened, a moment for the telephone's display,
+// the operation, its closing pause. Pre: the current folder is the one
+// prepared for op.
+Outcome RunOperation(const Operation& op, platform::Clock& clock, platform::SerialLine& line);
+
+// The same against the simulated telephone in process, in virtual time, in
+// a folder of its own: what the operation must leave.
+Outcome ExpectedOutcome(const Operation& op, const std::filesystem::path& folder);
+
+// Where two traces first differ in their bytes, each direction on its own:
+// bytes that cross on the line are seen in another order at each end.
+// Empty when they carry the same.
+std::string FirstByteDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b);
+
+}  // namespace etacs::traces
