@@ -24,6 +24,37 @@ std::size_t Utf8Bytes(char32_t glyph) {
     return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
 }
 
+std::size_t Digits(int n) {
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// CSI n X.
+std::size_t CsiCost(int n) {
+    return 3 + Digits(n);
+}
+
+// Along a row by `n` cells: glyphs passed over (a byte each at least),
+// BS, or CSI C, D or G.
+std::size_t ColumnCost(int from, int to) {
+    if (from == to) return 0;
+    const int n = from < to ? to - from : from - to;
+    const std::size_t absolute = CsiCost(to + 1);
+    const std::size_t relative = CsiCost(n);
+    const std::size_t by_carriage_return =
+        to == 0 ? 1
+                : 1 + std::min<std::size_t>(static_cast<std::size_t>(to),
+                                            std::min(CsiCost(to), absolute));
+    return std::min({static_cast<std::size_t>(n), absolute, relative, by_carriage_return});
+}
+
+// Up or down `n` rows: LF or ESC M each, or CSI A, B or d.
+std::size_t RowCost(int from, int to) {
+    if (from == to) return 0;
+    const int n = from < to ? to - from : from - to;
+    const std::size_t each = static_cast<std::size_t>(from < to ? n : 2 * n);
+    return std::min({each, CsiCost(n), CsiCost(to + 1)});
+}
+
 }  // namespace
 
 TerminalModel::TerminalModel(Options options)
@@ -43,7 +74,9 @@ const ScreenCell& TerminalModel::At(int row, int col) const {
 void TerminalModel::StartStretch() {
     counts_ = {};
     std::fill(put_.begin(), put_.end(), false);
-    next_row_ = next_col_ = -1;
+    next_row_ = row_;
+    next_col_ = col_;
+    last_look_ = look_;
 }
 
 void TerminalModel::Disturb(bool line_drawing_shifted_in) {
@@ -331,7 +364,12 @@ void TerminalModel::Put(char32_t glyph) {
         ++counts_.changed;
         counts_.glyph_bytes +=
             glyph < 0x80 || (o_.line_drawing_set && InLineDrawingSet(glyph)) ? 1 : Utf8Bytes(glyph);
-        if (row_ != next_row_ || col_ != next_col_) ++counts_.moves;
+        if (row_ != next_row_ || col_ != next_col_) {
+            ++counts_.moves;
+            counts_.move_bytes += MoveFloor();
+        }
+        if (!(look_ == last_look_)) ++counts_.look_changes;
+        last_look_ = look_;
         next_row_ = col_ + 1 < o_.cols ? row_ : row_ + 1;
         next_col_ = col_ + 1 < o_.cols ? col_ + 1 : 0;
     }
@@ -346,6 +384,12 @@ void TerminalModel::Put(char32_t glyph) {
             LineFeed();
         }
     }
+}
+
+std::size_t TerminalModel::MoveFloor() const {
+    const std::size_t cup = 4 + Digits(row_ + 1) + Digits(col_ + 1);
+    const std::size_t home = row_ == 0 && col_ == 0 ? 3 : cup;
+    return std::min({cup, home, RowCost(next_row_, row_) + ColumnCost(next_col_, col_)});
 }
 
 void TerminalModel::Erase(int from, int to) {

@@ -9,8 +9,11 @@
 // Its counts tell what a stretch of output did to the screen: the glyphs
 // put, those that changed a cell, those on a cell already put in the same
 // stretch, the clears, and the floor of any writer's bytes for the changes
-// made: each changed glyph in its cheapest form and one byte for each move
-// to a change that does not follow the one before.
+// made: each changed glyph in its cheapest form, the cheapest VT100 move
+// (or the glyphs passed over, a byte each at least) to each change that
+// does not follow the one before, and the shortest SGR (3 bytes) wherever
+// a change's colours differ from the change's before. What sets the
+// terminal up and changes no cell is outside it.
 
 #include <string>
 #include <string_view>
@@ -38,8 +41,12 @@ public:
         int rewritten = 0;  // put on a cell already put in this stretch
         int clears = 0;     // erasures of the whole screen
         int moves = 0;      // changes that do not follow the change before
+        int look_changes = 0;
         std::size_t glyph_bytes = 0;
-        std::size_t Floor() const { return glyph_bytes + static_cast<std::size_t>(moves); }
+        std::size_t move_bytes = 0;
+        std::size_t Floor() const {
+            return glyph_bytes + move_bytes + 3 * static_cast<std::size_t>(look_changes);
+        }
     };
 
     TerminalModel() : TerminalModel(Options{}) {}
@@ -69,6 +76,9 @@ private:
     void LineFeed();
     void Erase(int from, int to);  // cells from..to of the screen, inclusive
     void Fault(std::string what);
+    // The fewest bytes that take the cursor from where the last change
+    // left it to the cell about to change.
+    std::size_t MoveFloor() const;
     platform::ScreenCell& Cell(int row, int col);
 
     Options o_;
@@ -83,7 +93,8 @@ private:
     int shift_ = 0;
     char32_t last_ = U' ';
     bool have_last_ = false;
-    int next_row_ = -1, next_col_ = -1;  // where a change would follow the last
+    int next_row_ = -1, next_col_ = -1;           // where a change would follow the last
+    platform::TerminalColour last_look_{-1, -1};  // of the last change
     Counts counts_;
     std::vector<std::string> faults_;
 };

@@ -183,6 +183,11 @@ TEST(ScreenWriter, AnySequenceOfScreensEndsShowingEach) {
             ExpectShows(terminal, wanted, c.colours);
             if (HasFatalFailure()) return;
             EXPECT_EQ(terminal.counts().rewritten, 0) << "frame " << frame;
+            // The model's floor is what the benchmark holds the program's
+            // bytes to: no writer goes below it, where nothing repeats.
+            if (!c.repeat) {
+                EXPECT_GE(out.size(), terminal.counts().Floor()) << "frame " << frame;
+            }
             shown = wanted;
         }
     }
