@@ -182,10 +182,12 @@ void Run(const std::string& binary) {
         MeasureDialogs(program, "");
         program.Stop();
     }
-    // The same dialog without the growing frame, to show what the growth
+    // The same screens without the growing frame, to show what the growth
     // costs.
     PtyProgram program(binary, {"/c1", "/E"}, current->kind);
     if (!etacs::bench::WaitForFirstPage(program)) return;
+    Report("first complete screen under /E", program.Output().size(),
+           current->budgets.first_screen_bytes, Floor(program.Output(), 0));
     MeasureDialogs(program, " under /E");
     program.Stop();
 }

@@ -156,17 +156,22 @@ void ScreenWriter::SetLook(const TerminalColour& look, std::string& out) {
                          (look_.underline && !look.underline);
     TerminalColour from = look_;
     std::string sgr;
-    const auto add = [&sgr](const std::string& s) {
+    // Where the last piece of sgr begins: after the normal string, which
+    // may end in a shift, the colours still join each other.
+    std::size_t last_piece = 0;
+    const auto add = [&sgr, &last_piece](const std::string& s) {
         // ESC[37m ESC[44m as ESC[37;44m.
-        if (JoinableSgr(s) && JoinableSgr(sgr)) {
+        if (JoinableSgr(s) && JoinableSgr(sgr.substr(last_piece))) {
             sgr.back() = ';';
             sgr.append(s, 2);
         } else {
+            last_piece = sgr.size();
             sgr += s;
         }
     };
     if (dropped) {
         sgr = s_.normal;
+        last_piece = sgr.size();
         if (normal_ends_line_drawing_) charset_ = Charset::Text;
         from = TerminalColour{};
         from.fg = from.bg = -1;

@@ -216,6 +216,44 @@ TEST(ScreenWriter, CostsBytesOnlyForWhatChanged) {
     EXPECT_GT(out.size(), 78u * 3);
 }
 
+// Colours as one SGR, also after an attribute turned off, whatever the
+// normal string ends in.
+TEST(ScreenWriter, SetsTheColoursInOneSgr) {
+    struct Case {
+        const char* name;
+        LineDrawing line_drawing;
+        TerminalColour from;
+        const char* sgr;
+    };
+    for (const Case c : {
+             Case{"a colour changed", LineDrawing::None, {7, 1}, "\033[34;42m"},
+             Case{"bold off", LineDrawing::None, {7, 1, true}, "\033[m\033[34;42m"},
+             Case{"bold off, the set shifted out",
+                  LineDrawing::Shifted,
+                  {7, 1, true},
+                  "\033[m\017\033[34;42m"},
+             Case{"bold off, the set designated",
+                  LineDrawing::Designated,
+                  {7, 1, true},
+                  "\033(B\033[m\033[34;42m"},
+         }) {
+        SCOPED_TRACE(c.name);
+        ScreenWriter writer(WithLineDrawing(Ansi(false), c.line_drawing));
+        Screen shown;
+        shown.fill({U' ', c.from});
+        std::string out;
+        writer.Write(shown, shown, out);
+        Screen wanted = shown;
+        wanted[0] = {U'A', c.from};
+        writer.Write(shown, wanted, out);
+        shown = wanted;
+        wanted[1] = {U'B', {4, 2}};
+        std::string changed;
+        writer.Write(shown, wanted, changed);
+        EXPECT_EQ(changed, c.sgr + std::string("B"));
+    }
+}
+
 // From just after a glyph at row 5, column 10, to another cell: the move
 // each takes, the cheapest the terminal has.
 TEST(ScreenWriter, MovesTheCheapestWay) {
