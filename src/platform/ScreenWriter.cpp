@@ -45,6 +45,21 @@ std::optional<std::string> Param(const TerminalStrings::Param& f, int n) {
     return f ? Given(f(n)) : std::nullopt;
 }
 
+// The cheapest way along one axis from `from` to `to`: to the place
+// itself, by single steps or by a count, the one way or the other; empty
+// where no move is needed, nothing where the terminal has no way.
+std::optional<std::string> Along(int from, int to, const TerminalStrings::Param& absolute,
+                                 const std::string& one_on, const std::string& one_back,
+                                 const TerminalStrings::Param& on,
+                                 const TerminalStrings::Param& back) {
+    if (from == to) return std::string();
+    const int n = std::abs(to - from);
+    std::optional<std::string> best = Param(absolute, to);
+    KeepShorter(best, to > from ? Steps(one_on, n) : Steps(one_back, n));
+    KeepShorter(best, to > from ? Param(on, n) : Param(back, n));
+    return best;
+}
+
 // A select-graphic-rendition string with parameters, so that another can
 // join it: ESC [ digits and semicolons m.
 bool JoinableSgr(const std::string& s) {
@@ -92,30 +107,16 @@ std::string ScreenWriter::MoveFrom(int from_row, int from_col, int row, int col)
     if (from_row == row && from_col == col) return {};
     // Up or down keeps the column, left or right the row: the cheapest of
     // each, together.
-    std::optional<std::string> vertical;
-    if (row == from_row) {
-        vertical = std::string();
-    } else {
-        const int n = std::abs(row - from_row);
-        KeepShorter(vertical, Param(s_.row, row));
-        KeepShorter(vertical, row > from_row ? Steps(s_.down1, n) : Steps(s_.up1, n));
-        KeepShorter(vertical, row > from_row ? Param(s_.down, n) : Param(s_.up, n));
-    }
-    std::optional<std::string> horizontal;
-    if (col == from_col) {
-        horizontal = std::string();
-    } else {
-        const int n = std::abs(col - from_col);
-        KeepShorter(horizontal, Param(s_.column, col));
-        KeepShorter(horizontal, col > from_col ? Steps(s_.right1, n) : Steps(s_.left1, n));
-        KeepShorter(horizontal, col > from_col ? Param(s_.right, n) : Param(s_.left, n));
-        if (!s_.carriage_return.empty()) {
-            std::optional<std::string> after;
-            if (col == 0) after = std::string();
-            KeepShorter(after, Steps(s_.right1, col));
-            KeepShorter(after, Param(s_.right, col));
-            if (after) KeepShorter(horizontal, s_.carriage_return + *after);
-        }
+    const std::optional<std::string> vertical =
+        Along(from_row, row, s_.row, s_.down1, s_.up1, s_.down, s_.up);
+    std::optional<std::string> horizontal =
+        Along(from_col, col, s_.column, s_.right1, s_.left1, s_.right, s_.left);
+    if (col != from_col && !s_.carriage_return.empty()) {
+        std::optional<std::string> after;
+        if (col == 0) after = std::string();
+        KeepShorter(after, Steps(s_.right1, col));
+        KeepShorter(after, Param(s_.right, col));
+        if (after) KeepShorter(horizontal, s_.carriage_return + *after);
     }
     if (vertical && horizontal) KeepShorter(best, *vertical + *horizontal);
     return *best;
