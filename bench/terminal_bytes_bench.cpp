@@ -65,7 +65,7 @@ std::string Floor(const std::string& output, std::size_t from) {
         "; floor " + std::to_string(counts.Floor()) + " (" + std::to_string(counts.changed) +
         " cells changed, " + std::to_string(counts.moves) + " jumps costing " +
         std::to_string(counts.move_bytes) + ", " + std::to_string(counts.look_changes) +
-        " colour changes, " + std::to_string(counts.rewritten) + " written twice)";
+        " colour changes, " + std::to_string(counts.rewritten) + " written over again later)";
     if (!model.Faults().empty())
         text += " [the model did not know " + std::to_string(model.Faults().size()) +
                 " strings, first: " + model.Faults().front() + "]";
