@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints their figures beside the
 # budgets: read, program and compare over a pty against etacs-phonesim, the whole
-# program idle in the editor, and what the program writes to its terminal.
-# A benchmark reports; it does not fail on a figure over its budget.
+# program idle in the editor, and what the program writes to its terminal
+# (under xterm and under tmux, where each figure comes with its floor
+# worked out in the same run). A benchmark reports; it does not fail on a
+# figure over its budget.
 #
 # Usage: scripts/bench.sh   (BUILD_DIR chooses the build folder, default
 # build; JOBS or CMAKE_BUILD_PARALLEL_LEVEL the build's jobs, default one a
