@@ -52,10 +52,17 @@ struct Terminal {
 
 const Terminal* current = nullptr;
 
+// The least bytes that leave the screen as a stretch of output leaves it,
+// and how that is made up.
+struct FloorOf {
+    std::size_t bytes = 0;  // 0: not worked out
+    std::string text;
+};
+
 // The floor of the bytes from `from` on, as `output` as a whole leaves
 // the screen, with what the model met that it does not know.
-std::string Floor(const std::string& output, std::size_t from) {
-    if (!current->floors) return "";
+FloorOf Floor(const std::string& output, std::size_t from) {
+    if (!current->floors) return {};
     etacs::support::TerminalModel model({.initial = {U' ', {-1, -1}}});
     model.Play(std::string_view(output).substr(0, from));
     model.StartStretch();
@@ -69,17 +76,29 @@ std::string Floor(const std::string& output, std::size_t from) {
     if (!model.Faults().empty())
         text += " [the model did not know " + std::to_string(model.Faults().size()) +
                 " strings, first: " + model.Faults().front() + "]";
-    return text;
+    return {counts.Floor(), text};
 }
 
+// Where a budget is below the floor of the screens as they must look (a
+// growing window shows each of its steps), no writer can keep it: the
+// figure is held to the floor and this margin instead.
+constexpr double kOverFloorMargin = 1.05;
+
 // A figure beside its budget and, where shown, its floor.
-void Report(const std::string& what, std::size_t bytes, double budget, const std::string& floor) {
-    if (budget > 0) {
-        std::printf("%s [%s]: %s: %zu bytes, budget %.0f: %s%s\n", kName, current->name,
-                    what.c_str(), bytes, budget, Verdict(bytes, budget), floor.c_str());
-    } else {
+void Report(const std::string& what, std::size_t bytes, double budget, const FloorOf& floor) {
+    if (budget <= 0) {
         std::printf("%s [%s]: %s: %zu bytes%s\n", kName, current->name, what.c_str(), bytes,
-                    floor.c_str());
+                    floor.text.c_str());
+    } else if (static_cast<double>(floor.bytes) > budget) {
+        const double held = static_cast<double>(floor.bytes) * kOverFloorMargin;
+        std::printf(
+            "%s [%s]: %s: %zu bytes, budget %.0f is below the floor, held to the floor "
+            "+ %.0f %% = %.0f: %s%s\n",
+            kName, current->name, what.c_str(), bytes, budget, (kOverFloorMargin - 1) * 100, held,
+            Verdict(bytes, held), floor.text.c_str());
+    } else {
+        std::printf("%s [%s]: %s: %zu bytes, budget %.0f: %s%s\n", kName, current->name,
+                    what.c_str(), bytes, budget, Verdict(bytes, budget), floor.text.c_str());
     }
 }
 // xterm's F1.
@@ -94,7 +113,7 @@ double Ms(etacs::bench::Clock::duration d) {
 void MeasureStart(const std::string& binary) {
     std::vector<double> times;
     std::size_t bytes = 0;
-    std::string floor;
+    FloorOf floor;
     for (int i = 0; i < kStarts; ++i) {
         PtyProgram program(binary, {"/c1"}, current->kind);
         if (!etacs::bench::WaitForFirstPage(program)) {
@@ -156,7 +175,7 @@ void MeasureAboutBox(PtyProgram& program, const std::vector<const char*>& prepar
     }
     program.ReadUntilQuiet(kQuiet, kLimit);
     const std::size_t opened = program.Output().size() - from;
-    const std::string opened_floor = Floor(program.Output(), from);
+    const FloorOf opened_floor = Floor(program.Output(), from);
     const std::size_t closing_from = program.Output().size();
     program.Type(" ");
     const std::size_t closed = program.ReadUntilQuiet(kQuiet, kLimit);
