@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BatchMode.h"
 #include "app/CommandLineOptions.h"
 #include "app/Program.h"
 #include "app/TraceOption.h"
@@ -119,7 +120,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     // The lines behind COM1 and COM2, decided before the screen is taken.
-    std::optional<std::string> lines[2];
+    etacs::app::LineChoice lines;
     for (int com = 1; com <= 2; ++com) {
         std::string error;
         lines[com - 1] = etacs::app::LineValue(
@@ -136,6 +137,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "etacs-service: %s\n", trace_error.c_str());
         return 1;
     }
+    if (options.batch != etacs::app::BatchOperation::None)
+        return etacs::app::RunBatchMode(options, lines, trace.get(), clock);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("etacs-service: needs a terminal (standard input and output)\n", stderr);
         return 1;
@@ -146,14 +149,8 @@ int Run(int argc, char** argv) {
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
-    etacs::platform::SerialCards cards(
-        pc, etacs::sim::MakeSimLine,
-        [&lines](const char* name) -> const char* {
-            const auto& line = lines[std::string_view(name) == "ETACS_COM2"];
-            return line ? line->c_str() : nullptr;
-        },
-        etacs::platform::UartModel::U16550A, trace.get());
-    pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
+    const std::unique_ptr<etacs::platform::SerialCards> cards =
+        etacs::app::MakeSerialCards(pc, lines, trace.get());
     int status = 0;
     std::string failure;
     int port_choice = 0;
@@ -174,7 +171,7 @@ int Run(int argc, char** argv) {
     // After the terminal is back, so the technician can read and act on it.
     // Only the port last chosen: one that failed before a working choice
     // is no longer the technician's trouble.
-    if (const std::string why = cards.Failure(port_choice); !why.empty())
+    if (const std::string why = cards->Failure(port_choice); !why.empty())
         std::fprintf(stderr, "etacs-service: %s\n", why.c_str());
     if (trace && !trace->Failure().empty())
         std::fprintf(stderr, "etacs-service: %s\n", trace->Failure().c_str());
