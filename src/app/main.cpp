@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: etacs-service [OPTION...] [SWITCH...]\n"
+    "       etacs-service OPERATION [--json] [--com1=DEVICE] [--com2=DEVICE] [/T] [/c2]\n"
     "\n"
     "Service program for the ETACS hand-portable telephone: reads, edits, saves,\n"
     "loads, programs and compares the telephone's customer data, country records\n"
@@ -44,6 +45,23 @@ constexpr const char* kUsage =
     "  --trace=FILE       write every byte on the serial lines, both ways, with its\n"
     "                     time, and every speed change, open, close and modem-line\n"
     "                     change to FILE (mode 0600: it holds the telephone's codes)\n"
+    "\n"
+    "Batch mode: one operation a run, without a screen (no terminal needed), on\n"
+    "COM1, or COM2 with /c2 or /com2; the command is the confirmation:\n"
+    "  --read FILE        read customer and country data (radio parameters with\n"
+    "                     /T) and save them to FILE as Save data file does; an\n"
+    "                     existing FILE is replaced, only once all is read\n"
+    "  --program FILE     program the telephone from FILE, a station or\n"
+    "                     configuration file (a radio parameter file with /T)\n"
+    "  --compare FILE     compare the telephone with FILE (radio parameters with /T)\n"
+    "  --esn              print the ESN in decimal and hexadecimal\n"
+    "  --read-short-numbers FILE   save the short numbers to the text file FILE\n"
+    "  --write-short-numbers FILE  write the text file FILE into the telephone\n"
+    "  --clear-short-numbers       clear the short-number memory\n"
+    "  --json             the result as one JSON object on standard output\n"
+    "Progress and errors (message and cause) go to standard error. Only /T, /c1,\n"
+    "/com1, /c2 and /com2 are taken, as words of their own; /M, /E and /nm need a\n"
+    "screen and are a usage error, as are two operations.\n"
     "\n"
     "Switches (case does not matter; a switch also counts inside a longer word;\n"
     "a parameter that begins with '-' is never one):\n"
@@ -78,7 +96,12 @@ constexpr const char* kUsage =
     "one line each, with its cause.\n"
     "\n"
     "Exit status: 0 done, 1 the program could not start (terminal, definition\n"
-    "files, a trace file it cannot write), 2 a wrong option or environment variable.\n";
+    "files, a trace file it cannot write), 2 a wrong option or environment variable.\n"
+    "In batch mode: 0 done (a compare: everything matches), 1 a compare found\n"
+    "differences, 2 a wrong command line, 3 the port could not be opened, 4 no\n"
+    "answer from the telephone, 5 a telephone of another type, 6 the exchange\n"
+    "failed on the way, 7 a file could not be read or written or was refused\n"
+    "(also a definition file).\n";
 
 int UsageError(const std::string& what) {
     std::fprintf(stderr, "etacs-service: %s (etacs-service --help lists the options)\n",
