@@ -375,6 +375,29 @@ def port_cases():
         check_error_line(case, err, obj)
     shutil.rmtree(folder)
 
+    # A second run on a port in use is refused and leaves the first alone.
+    case = "a port another run holds"
+    folder = new_folder({})
+    with Telephone([]) as phone:
+        first = start(folder, ["--com1=" + phone.pty, "--read", "FIRST.SAV"])
+        err_path = os.path.join(folder, "stderr")
+        deadline = time.monotonic() + CASE_LIMIT_S
+        while first.poll() is None and time.monotonic() < deadline:
+            with open(err_path, "rb") as f:
+                if b"reading Customer Data" in f.read():
+                    break
+            time.sleep(0.01)
+        second = new_folder({})
+        rc, out, err = run(second, ["--com1=" + phone.pty, "--json", "--esn"], case)
+        obj = check_json(case, out, "esn", 3, phone.pty)
+        if rc != 3 or obj is None or "busy" not in obj["cause"]:
+            fail(case, f"second run: status {rc}: {out!r} {err!r}")
+        rc, out, err = finish(case, folder, first)
+        if rc != 0 or len(snapshot(folder).get("FIRST.SAV", b"")) != 646:
+            fail(case, f"first run: status {rc}: {err!r}")
+    shutil.rmtree(second)
+    shutil.rmtree(folder)
+
     # COM2 by its switch, its line from the environment; a trace of it.
     case = "COM2 by /c2 and ETACS_COM2, with a trace"
     folder = new_folder({})
