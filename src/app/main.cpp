@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/BatchMode.h"
+#include "app/BatchResult.h"
 #include "app/CommandLineOptions.h"
 #include "app/Program.h"
 #include "app/TraceOption.h"
@@ -101,7 +102,7 @@ constexpr const char* kUsage =
     "differences, 2 a wrong command line, 3 the port could not be opened, 4 no\n"
     "answer from the telephone, 5 a telephone of another type, 6 the exchange\n"
     "failed on the way, 7 a file could not be read or written or was refused\n"
-    "(also a definition file).\n";
+    "(also a definition file or the trace).\n";
 
 int UsageError(const std::string& what) {
     std::fprintf(stderr, "etacs-service: %s (etacs-service --help lists the options)\n",
@@ -158,7 +159,10 @@ int Run(int argc, char** argv) {
         etacs::app::OpenTrace(options, clock, trace_error);
     if (!trace_error.empty()) {
         std::fprintf(stderr, "etacs-service: %s\n", trace_error.c_str());
-        return 1;
+        // In batch mode 1 says a compare found differences: a file that
+        // cannot be written has its own status there.
+        return options.batch != etacs::app::BatchOperation::None ? etacs::app::batch_status::kFile
+                                                                 : 1;
     }
     if (options.batch != etacs::app::BatchOperation::None)
         return etacs::app::RunBatchMode(options, lines, trace.get(), clock);

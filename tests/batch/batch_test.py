@@ -336,6 +336,13 @@ def file_cases():
          "Error in LOAD file.", "line 1"),
         (["--read", "../OUT.SAV"], {}, "Unable to open SAVE file.", ""),
     ]
+    # A trace that cannot be written: status 7 before anything else, not 1.
+    case = "a trace that cannot be written"
+    folder = new_folder({})
+    rc, out, err = run(folder, ["--esn", "--com1=sim", "--trace=/nonexistent/dir/t"], case)
+    if rc != 7 or out or "/nonexistent/dir/t" not in err:
+        fail(case, f"status {rc}: {out!r} {err!r}")
+    shutil.rmtree(folder)
     for args, files, message, cause in cases:
         case = "file " + " ".join(args)
         folder = new_folder(files)
