@@ -4,9 +4,12 @@ opened or is held by another run, COM2, a trace, the ESN as text, and a
 compare of what was just read."""
 
 import os
+import pty
 import re
 import shutil
+import subprocess
 
+import batch_lib
 from batch_lib import (Telephone, check_error_line, check_json, fail, finish, new_folder, run,
                        snapshot, start, wait_for_stderr)
 from batch_test_tables import OLD, check_result
@@ -161,3 +164,31 @@ def port_cases():
     shutil.rmtree(folder)
 
 
+
+
+def terminal_progress_case():
+    """Standard error a terminal: the area and a bar, redrawn in place."""
+    case = "progress on a terminal"
+    folder = new_folder({})
+    master, slave = pty.openpty()
+    with Telephone([]) as phone:
+        proc = subprocess.Popen([batch_lib.SERVICE, "--com1=" + phone.pty, "--read", "OUT.SAV"],
+                                cwd=folder, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=slave, start_new_session=True)
+        os.close(slave)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        rc = proc.wait()
+    os.close(master)
+    text = shown.decode(errors="replace")
+    if rc != 0 or not re.search(r"\rreading Customer Data +\[#+\.*\]", text) or \
+            not re.search(r"\rreading Country Data +\[#{30}\]", text):
+        fail(case, f"status {rc}: {text!r}")
+    shutil.rmtree(folder)

@@ -23,7 +23,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import batch_lib  # noqa: E402
-from batch_other_cases import file_cases, matching_compare, port_cases, usage_cases  # noqa: E402
+from batch_other_cases import (file_cases, matching_compare, port_cases,  # noqa: E402
+                               terminal_progress_case, usage_cases)
 from batch_test_tables import FAULTS, OPERATIONS, operation_case  # noqa: E402
 
 batch_lib.configure(*sys.argv[1:4])
@@ -38,6 +39,7 @@ def main():
             jobs.append(pool.submit(file_cases))
         elif GROUP == "ports":
             jobs.append(pool.submit(port_cases))
+            jobs.append(pool.submit(terminal_progress_case))
             jobs.append(pool.submit(matching_compare, "read", "compare",
                                     ["--read", "OUT.SAV"], ["--compare", "OUT.SAV"]))
             jobs.append(pool.submit(matching_compare, "read/T", "compare/T",
