@@ -36,6 +36,8 @@ public:
 
     FarPointer GetVector(std::uint8_t vector) const;
     void SetVector(std::uint8_t vector, FarPointer address);
+    // The vector still points into the BIOS (never set, or put back).
+    bool IsBiosVector(std::uint8_t vector) const;
     // Program code that serves as an interrupt handler gets an address.
     FarPointer RegisterHandler(Handler handler);
     void UnregisterHandler(FarPointer address);
@@ -67,6 +69,7 @@ private:
     };
     IoDevice* Find(std::uint16_t port) const;
     void RunVector(std::uint8_t vector);
+    void RunUserTimer();
 
     std::function<void()> entry_;
     std::function<void()> activity_;
