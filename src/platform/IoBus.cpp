@@ -18,9 +18,6 @@ bool IsMasterIrqVector(std::uint8_t v) {
 bool IsSlaveIrqVector(std::uint8_t v) {
     return v >= 0x70 && v <= 0x77;
 }
-// The BIOS's timer handler calls the user timer hook at every tick.
-constexpr std::uint8_t kTimerVector = 0x08;
-constexpr std::uint8_t kUserTimerVector = 0x1C;
 }  // namespace
 
 IoBus::IoBus(std::function<void()> entry, std::function<void()> activity)

@@ -17,6 +17,11 @@ namespace etacs::platform {
 // An interrupt vector as the vector table holds it: segment:offset.
 using FarPointer = std::uint32_t;
 
+// The timer's hardware interrupt (IRQ 0), and the user hook that the BIOS's
+// own timer handler calls at every tick.
+inline constexpr std::uint8_t kTimerVector = 0x08;
+inline constexpr std::uint8_t kUserTimerVector = 0x1C;
+
 class IoBus {
 public:
     using Handler = std::function<void()>;

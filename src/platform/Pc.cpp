@@ -17,9 +17,6 @@ constexpr std::int64_t kShowIntervalUs = 30'000;
 constexpr std::int64_t kServeAtLeastEveryUs = 1'000;
 // The mouse driver's software interrupt.
 constexpr std::uint8_t kMouseVector = 0x33;
-// The timer's hardware interrupt and the user hook the BIOS calls from it.
-constexpr std::uint8_t kTimerVector = 0x08;
-constexpr std::uint8_t kUserTimerVector = 0x1C;
 constexpr int kTimerIrq = 0;
 }  // namespace
 
