@@ -1,8 +1,11 @@
 #include "platform/Clock.h"
-#include "platform/EventSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <limits>
+
+#include "platform/EventSource.h"
 
 namespace etacs::platform {
 
@@ -66,8 +69,12 @@ void RealClock::WaitUntil(std::int64_t deadline_us, std::span<pollfd> fds) {
     const std::int64_t now = NowUs();
     if (deadline_us <= now) return;
     // Round up so a wait for the next tick does not wake just before it.
+    // Nothing due: only a descriptor or a signal ends the wait, so an idle
+    // program costs no wake-up of its own.
+    constexpr std::int64_t kLongestMs = std::numeric_limits<int>::max();
     const std::int64_t wait_ms = (deadline_us - now + 999) / 1000;
-    const int timeout = wait_ms > 1000 ? 1000 : static_cast<int>(wait_ms);
+    const int timeout =
+        deadline_us == kNever ? -1 : static_cast<int>(std::min(wait_ms, kLongestMs));
     for (auto& fd : fds) fd.revents = 0;
     // EINTR (a signal) simply ends the wait; the caller looks at what is pending.
     (void)poll(fds.data(), fds.size(), timeout);
@@ -76,7 +83,9 @@ void RealClock::WaitUntil(std::int64_t deadline_us, std::span<pollfd> fds) {
 VirtualClock::VirtualClock(std::int64_t start_us, Date date)
     : now_us_(start_us), start_date_(date) {}
 
-Date VirtualClock::Today() const { return AddDays(start_date_, now_us_ / kUsPerDay); }
+Date VirtualClock::Today() const {
+    return AddDays(start_date_, now_us_ / kUsPerDay);
+}
 
 void VirtualClock::WaitUntil(std::int64_t deadline_us, std::span<pollfd> /*fds*/) {
     if (deadline_us != kNever && deadline_us > now_us_) now_us_ = deadline_us;

@@ -35,7 +35,8 @@ public:
     virtual std::int64_t NowUs() const = 0;
     virtual Date Today() const = 0;
     // Sleep until deadline_us or until one of fds is ready (real time); jump
-    // to the deadline (virtual time).
+    // to the deadline (virtual time). kNever: until a descriptor or a signal
+    // (real time); no jump at all (virtual time).
     virtual void WaitUntil(std::int64_t deadline_us, std::span<pollfd> fds) = 0;
     virtual bool IsVirtual() const = 0;
 };
@@ -63,7 +64,9 @@ public:
     bool IsVirtual() const override { return true; }
 
     void Advance(std::int64_t us) { now_us_ += us; }
-    void Set(std::int64_t now_us) { if (now_us > now_us_) now_us_ = now_us; }
+    void Set(std::int64_t now_us) {
+        if (now_us > now_us_) now_us_ = now_us;
+    }
 
 private:
     std::int64_t now_us_;

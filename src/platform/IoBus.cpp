@@ -9,9 +9,15 @@ namespace {
 // gets its end of interrupt, so a stray request cannot block the controller.
 constexpr FarPointer kBiosSegment = 0xF000'0000;
 constexpr std::uint8_t kNonSpecificEoi = 0x20;
-bool IsBiosDefault(FarPointer p) { return (p & 0xFFFF'0000) == kBiosSegment; }
-bool IsMasterIrqVector(std::uint8_t v) { return v >= 0x08 && v <= 0x0F; }
-bool IsSlaveIrqVector(std::uint8_t v) { return v >= 0x70 && v <= 0x77; }
+bool IsBiosDefault(FarPointer p) {
+    return (p & 0xFFFF'0000) == kBiosSegment;
+}
+bool IsMasterIrqVector(std::uint8_t v) {
+    return v >= 0x08 && v <= 0x0F;
+}
+bool IsSlaveIrqVector(std::uint8_t v) {
+    return v >= 0x70 && v <= 0x77;
+}
 }  // namespace
 
 IoBus::IoBus(std::function<void()> entry, std::function<void()> activity)
@@ -54,9 +60,17 @@ void IoBus::Out(std::uint16_t port, std::uint8_t value) {
     if (activity_) activity_();
 }
 
-FarPointer IoBus::GetVector(std::uint8_t vector) const { return vectors_[vector]; }
+FarPointer IoBus::GetVector(std::uint8_t vector) const {
+    return vectors_[vector];
+}
 
-void IoBus::SetVector(std::uint8_t vector, FarPointer address) { vectors_[vector] = address; }
+void IoBus::SetVector(std::uint8_t vector, FarPointer address) {
+    vectors_[vector] = address;
+}
+
+bool IoBus::IsBiosVector(std::uint8_t vector) const {
+    return IsBiosDefault(vectors_[vector]);
+}
 
 FarPointer IoBus::RegisterHandler(Handler handler) {
     const FarPointer address = next_handler_;
@@ -65,7 +79,9 @@ FarPointer IoBus::RegisterHandler(Handler handler) {
     return address;
 }
 
-void IoBus::UnregisterHandler(FarPointer address) { handlers_.erase(address); }
+void IoBus::UnregisterHandler(FarPointer address) {
+    handlers_.erase(address);
+}
 
 bool IoBus::DisableInterrupts() {
     const bool previous = interrupts_enabled_;
@@ -111,12 +127,19 @@ void IoBus::RunVector(std::uint8_t vector) {
     if (it != handlers_.end() && it->second) {
         it->second();
     } else if (IsBiosDefault(address) || it == handlers_.end()) {
+        if (vector == kTimerVector) RunUserTimer();
         if (IsSlaveIrqVector(vector)) pic_.WritePort(0xA0, kNonSpecificEoi);
         if (IsSlaveIrqVector(vector) || IsMasterIrqVector(vector))
             pic_.WritePort(0x20, kNonSpecificEoi);
     }
     in_handler_ = false;
     interrupts_enabled_ = saved;
+}
+
+void IoBus::RunUserTimer() {
+    ++runs_[kUserTimerVector];
+    const auto it = handlers_.find(vectors_[kUserTimerVector]);
+    if (it != handlers_.end() && it->second) it->second();
 }
 
 int IoBus::HandlerRuns(std::uint8_t vector) const {

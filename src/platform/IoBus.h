@@ -17,6 +17,11 @@ namespace etacs::platform {
 // An interrupt vector as the vector table holds it: segment:offset.
 using FarPointer = std::uint32_t;
 
+// The timer's hardware interrupt (IRQ 0), and the user hook that the BIOS's
+// own timer handler calls at every tick.
+inline constexpr std::uint8_t kTimerVector = 0x08;
+inline constexpr std::uint8_t kUserTimerVector = 0x1C;
+
 class IoBus {
 public:
     using Handler = std::function<void()>;
@@ -36,6 +41,8 @@ public:
 
     FarPointer GetVector(std::uint8_t vector) const;
     void SetVector(std::uint8_t vector, FarPointer address);
+    // The vector still points into the BIOS (never set, or put back).
+    bool IsBiosVector(std::uint8_t vector) const;
     // Program code that serves as an interrupt handler gets an address.
     FarPointer RegisterHandler(Handler handler);
     void UnregisterHandler(FarPointer address);
@@ -67,6 +74,7 @@ private:
     };
     IoDevice* Find(std::uint16_t port) const;
     void RunVector(std::uint8_t vector);
+    void RunUserTimer();
 
     std::function<void()> entry_;
     std::function<void()> activity_;

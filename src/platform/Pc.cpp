@@ -17,6 +17,7 @@ constexpr std::int64_t kShowIntervalUs = 30'000;
 constexpr std::int64_t kServeAtLeastEveryUs = 1'000;
 // The mouse driver's software interrupt.
 constexpr std::uint8_t kMouseVector = 0x33;
+constexpr int kTimerIrq = 0;
 }  // namespace
 
 Pc::Pc(Presenter& presenter, Clock& clock, CommandLine args, bool watch_signals)
@@ -82,8 +83,20 @@ void Pc::NoteActivity() {
     nested_quiet_entries_ = 0;
 }
 
+// Someone sees the tick: the program read the count a moment ago (a loop
+// waiting for it reads it again at once, so the window spans two ticks and a
+// loop that does more between its reads still keeps it), or a handler of its
+// own hangs on the timer interrupt. Nobody else needs a wake-up per tick.
+bool Pc::TickWatched(std::int64_t now_us) const {
+    return now_us < tick_watched_until_us_ || TimerHooked();
+}
+
+bool Pc::TimerHooked() const {
+    return !bus_.IsBiosVector(kTimerVector) || !bus_.IsBiosVector(kUserTimerVector);
+}
+
 std::int64_t Pc::NextDue(std::int64_t now_us) const {
-    std::int64_t deadline = NextTickUs(now_us);
+    std::int64_t deadline = TickWatched(now_us) ? NextTickUs(now_us) : kNever;
     for (const EventSource* source : sources_) deadline = std::min(deadline, source->NextDueUs());
     if (input_) deadline = std::min(deadline, input_->NextDueUs());
     return std::min(deadline, presenter_.NextDueUs());
@@ -95,7 +108,8 @@ void Pc::NestedEntry() {
     if (++nested_quiet_entries_ < kQuietEntriesBeforeSleep) return;
     nested_quiet_entries_ = 0;
     const std::int64_t now = clock_.NowUs();
-    clock_.WaitUntil(std::max(NextDue(now), now + 1), {});
+    // Busy, not idle: the tick bounds the wait whoever watches it.
+    clock_.WaitUntil(std::max(std::min(NextDue(now), NextTickUs(now)), now + 1), {});
     look_again_ = true;
 }
 
@@ -120,7 +134,8 @@ void Pc::Entry() {
     const std::uint32_t tick = BiosTickCount(now);
     if (tick != last_tick_) {
         last_tick_ = tick;
-        active = true;
+        if (TimerHooked()) RaiseTimer();
+        if (TickWatched(now)) active = true;
     }
     bus_.DeliverPending();
     UpdatePointer();
@@ -129,7 +144,7 @@ void Pc::Entry() {
         quiet_entries_ = 0;
     } else if (++quiet_entries_ >= kQuietEntriesBeforeSleep) {
         quiet_entries_ = 0;
-        IdleWait(NextTickUs(now));
+        IdleWait(kNever);
     }
     in_entry_ = false;
 }
@@ -168,10 +183,23 @@ void Pc::Delay(std::uint32_t ms) {
 
 std::uint32_t Pc::Ticks() {
     Entry();
-    return BiosTickCount(clock_.NowUs());
+    const std::int64_t now = clock_.NowUs();
+    tick_watched_until_us_ = NextTickUs(now, 2);
+    return BiosTickCount(now);
+}
+
+// The timer's line rises at each tick and stays up until the next one, so a
+// request waits while interrupts are off; ticks missed meanwhile are one
+// request, as on the PC.
+void Pc::RaiseTimer() {
+    bus_.Controllers().SetLine(kTimerIrq, false);
+    bus_.Controllers().SetLine(kTimerIrq, true);
 }
 
 bool Pc::KeyPressed() {
+    // A key already waiting is the answer: the entry must not fall asleep
+    // first (the second half of an extended key is read this way).
+    if (keyboard_.KeyPressed()) quiet_entries_ = 0;
     Entry();
     return keyboard_.KeyPressed();
 }

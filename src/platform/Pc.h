@@ -82,7 +82,11 @@ public:
     void NoteActivity();
     // Waits ms milliseconds, servicing everything meanwhile.
     void Delay(std::uint32_t ms);
-    // The BIOS tick count at 0040:006C; an entry.
+    // The BIOS tick count at 0040:006C, worked out from the clock; an entry.
+    // From a read on, idle waits wake for the next tick or two, so a loop
+    // waiting on the count sees it change; otherwise the Pc wakes for ticks
+    // only while the program hooks the timer interrupt (vector 0x08 or
+    // 0x1C), which then comes at each tick.
     std::uint32_t Ticks();
     // Key-waiting test; an entry.
     bool KeyPressed();
@@ -101,6 +105,9 @@ private:
     void IdleWait(std::int64_t deadline_us);
     void NestedEntry();
     std::int64_t NextDue(std::int64_t now_us) const;
+    bool TickWatched(std::int64_t now_us) const;
+    bool TimerHooked() const;
+    void RaiseTimer();
     void HandleSignal(int sig);
     bool ServiceAll(std::int64_t now_us);
     void UpdatePointer();
@@ -131,6 +138,7 @@ private:
     std::int64_t serviced_us_ = 0;
     int nested_quiet_entries_ = 0;
     std::uint32_t last_tick_ = 0;
+    std::int64_t tick_watched_until_us_ = 0;
     std::uint64_t shown_version_ = 0;
     std::int64_t last_show_us_ = 0;
     PointerCell shown_pointer_{};

@@ -126,7 +126,8 @@ bool Uart::Service(std::int64_t now_us) {
         // Modem lines cannot be waited for, and a wake-up only for them costs
         // more than they are worth: a program polling MSR reads them at each
         // read, one that asked for their interrupt at each wake-up it has
-        // anyway (the clock tick at the latest).
+        // anyway (a key, a character, a tick it watches), and at the latest
+        // at its next use of the port.
         if ((ier_ & ier::kModem) && !Loopback()) PollModemInputs();
         if (ReadyToRelease() && now_us - last_access_us_ >= kReleaseAfterUs) CloseLine();
     }

@@ -165,15 +165,18 @@ std::vector<std::uint8_t> Handset::Lock(bool on) {
     return out;
 }
 
-std::vector<std::uint8_t> Handset::Traffic() {
-    signal_lamp_ = !signal_lamp_;
+std::vector<std::uint8_t> Handset::NextTraffic() const {
     std::vector<std::uint8_t> out{display::kLampSignal,
-                                  signal_lamp_ ? display::kLampOn : display::kLampOff};
+                                  signal_lamp_ ? display::kLampOff : display::kLampOn};
     // During a call the speech path is the call's, not the idle display's.
-    if (!calling_) {
-        speech_shown_ = !speech_shown_;
-        out.push_back(speech_shown_ ? display::kSpeechOn : display::kSpeechOff);
-    }
+    if (!calling_) out.push_back(speech_shown_ ? display::kSpeechOff : display::kSpeechOn);
+    return out;
+}
+
+std::vector<std::uint8_t> Handset::Traffic() {
+    std::vector<std::uint8_t> out = NextTraffic();
+    signal_lamp_ = !signal_lamp_;
+    if (!calling_) speech_shown_ = !speech_shown_;
     return out;
 }
 

@@ -28,6 +28,8 @@ public:
     std::vector<std::uint8_t> Key(std::uint8_t code, const Memory& memory);
     // The little changes a telephone in service shows every few seconds.
     std::vector<std::uint8_t> Traffic();
+    // What the next Traffic will be, nothing changed.
+    std::vector<std::uint8_t> NextTraffic() const;
 
     const std::string& Number() const { return number_; }
     bool Locked() const { return locked_; }

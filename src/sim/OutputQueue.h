@@ -33,6 +33,7 @@ public:
     // When the line is free again after everything sent so far.
     std::int64_t LineFreeUs() const { return line_free_us_; }
     bool Empty() const { return bytes_.empty(); }
+    std::size_t Size() const { return bytes_.size(); }
     void Clear();
 
 private:

@@ -61,7 +61,9 @@ std::optional<platform::LineArrival> SimLine::Ahead(std::size_t i) const {
 }
 
 std::int64_t SimLine::NextDueUs() const {
-    return open_ && !unplugged_ ? phone_.NextEventUs() : platform::kNever;
+    // What the telephone will send is known ahead (Ahead); the UART wakes
+    // for it when its interrupt would come.
+    return open_ && !unplugged_ ? phone_.NextUnforeseenUs() : platform::kNever;
 }
 
 bool SimLine::Service(std::int64_t now_us) {

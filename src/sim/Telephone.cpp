@@ -112,6 +112,31 @@ std::int64_t Telephone::NextEventUs() const {
     return std::min(traffic_due_us_, transfer_due_us_);
 }
 
+// The display change is foreseen when nothing comes before it: a
+// receiver that hears of bytes by its interrupt need not wake for the moment
+// the telephone decides to send them, only for the interrupt.
+bool Telephone::TrafficForeseen() const {
+    return mode_ != Mode::Off && !faults_.silent && traffic_due_us_ != kNever &&
+           traffic_due_us_ < transfer_due_us_;
+}
+
+std::int64_t Telephone::NextUnforeseenUs() const {
+    return TrafficForeseen() ? transfer_due_us_ : NextEventUs();
+}
+
+std::optional<Telephone::Output> Telephone::Pending(std::size_t i) const {
+    if (i < out_.Size()) return out_.At(i);
+    if (!TrafficForeseen()) return std::nullopt;
+    // As Emit will queue them: back to back from the display's moment, or
+    // from the end of what is still on its way out.
+    const std::vector<std::uint8_t> traffic = handset_.NextTraffic();
+    const std::size_t k = i - out_.Size();
+    if (k >= traffic.size()) return std::nullopt;
+    const std::int64_t char_us = OutputQueue::CharTimeUs(baud_);
+    const std::int64_t start_us = std::max(traffic_due_us_, out_.LineFreeUs());
+    return Output{traffic[k], baud_, start_us + static_cast<std::int64_t>(k + 1) * char_us};
+}
+
 std::optional<Telephone::Output> Telephone::TakeOutput(std::int64_t now_us) {
     std::optional<Output> out = out_.Take(now_us);
     if (out && trace_) trace_(false, out->byte, out->end_us);

@@ -58,9 +58,15 @@ public:
     // The same without the bytes on their way out: when the telephone next
     // acts by itself (its display, a transfer's time-out).
     std::int64_t NextEventUs() const;
-    // The i-th byte on its way out, oldest first: what TakeOutput gives in
-    // time, unless the telephone powers down first.
-    std::optional<Output> Pending(std::size_t i) const { return out_.At(i); }
+    // When the telephone next acts by itself in a way Pending does not
+    // show already: a transfer's time-out, or a display change it cannot
+    // foresee.
+    std::int64_t NextUnforeseenUs() const;
+    // The i-th byte on its way out, oldest first, and after them those of
+    // the next display change when that is the next thing the telephone
+    // does: what TakeOutput gives in time, unless the telephone powers down
+    // or hears from the PC first.
+    std::optional<Output> Pending(std::size_t i) const;
     // The oldest byte sent whose last bit is on the line by now_us.
     std::optional<Output> TakeOutput(std::int64_t now_us);
 
@@ -92,6 +98,7 @@ private:
 
     // Telephone.cpp: time, output and the handset outside test mode.
     void Emit(std::span<const std::uint8_t> bytes, std::int64_t ready_us);
+    bool TrafficForeseen() const;
     void Answer(std::span<const std::uint8_t> bytes, std::int64_t arrived_us);
     void Answer(std::initializer_list<std::uint8_t> bytes, std::int64_t arrived_us);
     void EnterService(std::int64_t at_us);

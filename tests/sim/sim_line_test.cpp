@@ -117,42 +117,55 @@ TEST(PhonesimLine, TheWrongSpeedGarblesBothWays) {
     EXPECT_FALSE(r.line.Phone().InTestMode()) << "the telephone heard no 0xDF";
 }
 
-// A driver that asked for the receive interrupt hears of the telephone's
-// bytes only by it, so the idle loop sleeps through the bytes before the
-// trigger level: of the display's fifteen bytes it wakes for the eighth and
-// for the time-out after the last, each at the moment the chip would
-// interrupt, and the bytes are all there.
-TEST(PhonesimLine, WithTheReceiveInterruptTheLoopWakesOnlyWhenItComes) {
-    constexpr std::uint16_t kIer = 1, kIir = 2;
-    constexpr std::uint8_t kFifoTrigger8 = 0x81, kIerRxData = 0x01, kIirRxData = 0x04,
-                           kIirTimeout = 0x0C, kNoInterrupt = 0x01;
-    constexpr std::int64_t kCharUs = 16'667;
-    Rig r;
-    r.Start(kDivisor600);
-    r.Out(kFcr, kFifoTrigger8);
-    r.Out(kIer, kIerRxData);
-    struct Interrupt {
-        std::uint8_t source;
-        std::int64_t at_us;
-        std::size_t bytes;
-    };
+constexpr std::uint8_t kIirRxData = 0x04, kIirTimeout = 0x0C;
+constexpr std::int64_t kCharUs = 16'667;
+
+struct Interrupt {
+    std::uint8_t source;
+    std::int64_t at_us;
+    std::size_t bytes;  // received so far, those of this interrupt's read included
+};
+
+// A driver that asked for the receive interrupt (FIFO, trigger level 8),
+// idle from the moment the line opens: it wakes only when something is due,
+// and reads the receiver only when the chip interrupts.
+struct InterruptLoop {
     std::vector<Interrupt> interrupts;
     int wake_ups = 0;
-    const std::int64_t start = r.clock.NowUs();
-    r.uart.Service(start);
-    for (;;) {
-        const std::int64_t due = r.uart.NextDueUs();
-        ASSERT_GT(due, r.clock.NowUs());
-        if (due > start + 500'000) break;
-        ++wake_ups;
-        r.clock.Set(due);
-        r.uart.Service(due);
-        const std::uint8_t iir = r.In(kIir) & 0x0F;
-        if (iir == kNoInterrupt) continue;
-        r.Poll();
-        interrupts.push_back({iir, due, r.got.size()});
+
+    void Run(Rig& r, std::int64_t until_us) {
+        constexpr std::uint16_t kIer = 1, kIir = 2;
+        constexpr std::uint8_t kFifoTrigger8 = 0x81, kIerRxData = 0x01, kNoInterrupt = 0x01;
+        r.Start(kDivisor600);
+        r.Out(kFcr, kFifoTrigger8);
+        r.Out(kIer, kIerRxData);
+        r.uart.Service(r.clock.NowUs());
+        for (;;) {
+            const std::int64_t due = r.uart.NextDueUs();
+            ASSERT_GT(due, r.clock.NowUs());
+            if (due > until_us) break;
+            ++wake_ups;
+            r.clock.Set(due);
+            r.uart.Service(due);
+            const std::uint8_t iir = r.In(kIir) & 0x0F;
+            if (iir == kNoInterrupt) continue;
+            r.Poll();
+            interrupts.push_back({iir, due, r.got.size()});
+        }
     }
+};
+
+// The loop sleeps through the bytes before the trigger level: of the
+// display's fifteen bytes it wakes for the eighth and for the time-out after
+// the last, each at the moment the chip would interrupt, and the bytes are
+// all there.
+TEST(PhonesimLine, WithTheReceiveInterruptTheLoopWakesOnlyWhenItComes) {
+    Rig r;
+    InterruptLoop loop;
+    const std::int64_t start = r.clock.NowUs();
+    loop.Run(r, start + 500'000);
     EXPECT_EQ(r.Bytes(), kServiceDisplay);
+    const std::vector<Interrupt>& interrupts = loop.interrupts;
     ASSERT_EQ(interrupts.size(), 2u);
     EXPECT_EQ(interrupts[0].source, kIirRxData);
     EXPECT_EQ(interrupts[0].bytes, 8u);
@@ -160,7 +173,29 @@ TEST(PhonesimLine, WithTheReceiveInterruptTheLoopWakesOnlyWhenItComes) {
     EXPECT_EQ(interrupts[1].source, kIirTimeout);
     EXPECT_EQ(interrupts[1].bytes, kServiceDisplay.size());
     EXPECT_NEAR(interrupts[1].at_us - start, (15 + 4) * kCharUs, 4);
-    EXPECT_EQ(wake_ups, 2) << "one for each interrupt";
+    EXPECT_EQ(loop.wake_ups, 2) << "one for each interrupt";
+}
+
+// Every three seconds the idle telephone changes its display (three bytes).
+// The loop hears of it by the time-out after them and wakes for that alone,
+// not for the moment the telephone decides to send.
+TEST(PhonesimLine, TheIdleDisplayWakesTheLoopOnlyForItsInterrupt) {
+    constexpr std::int64_t kDisplayPeriodUs = 3'000'000;
+    Rig r;
+    InterruptLoop loop;
+    const std::int64_t start = r.clock.NowUs();
+    loop.Run(r, start + 2 * kDisplayPeriodUs + 500'000);
+    const std::vector<Interrupt>& interrupts = loop.interrupts;
+    ASSERT_EQ(interrupts.size(), 4u);
+    for (std::size_t change = 1; change <= 2; ++change) {
+        const Interrupt& i = interrupts[1 + change];
+        EXPECT_EQ(i.source, kIirTimeout) << change;
+        EXPECT_EQ(i.bytes, kServiceDisplay.size() + 3 * change) << change;
+        EXPECT_NEAR(i.at_us - start,
+                    static_cast<std::int64_t>(change) * kDisplayPeriodUs + (3 + 4) * kCharUs, 4)
+            << change;
+    }
+    EXPECT_EQ(loop.wake_ups, 4) << "one for each interrupt";
 }
 
 TEST(PhonesimLine, ASettingWithoutASpeedKeepsThePrevious) {
