@@ -76,8 +76,10 @@ void RealClock::WaitUntil(std::int64_t deadline_us, std::span<pollfd> fds) {
     const int timeout =
         deadline_us == kNever ? -1 : static_cast<int>(std::min(wait_ms, kLongestMs));
     for (auto& fd : fds) fd.revents = 0;
-    // EINTR (a signal) simply ends the wait; the caller looks at what is pending.
-    (void)poll(fds.data(), fds.size(), timeout);
+    // EINTR (a signal) simply ends the wait; the caller looks at what is
+    // pending, every descriptor included.
+    if (poll(fds.data(), fds.size(), timeout) < 0)
+        for (auto& fd : fds) fd.revents = kNotLookedAt;
 }
 
 VirtualClock::VirtualClock(std::int64_t start_us, Date date)

@@ -42,6 +42,7 @@ public:
     void SendBreak(std::int64_t now_us, std::int64_t duration_us) override;
 
     void AddPollFds(std::vector<pollfd>& fds) override;
+    void Polled(std::span<const pollfd> fds) override;
     // What has been read is spaced out on the line's own time: each byte is
     // due a character after the one before, or when it was read if later.
     bool KnowsAhead() const override { return true; }
@@ -76,7 +77,9 @@ private:
     bool TakeDevice();
     void ApplySettings(const LineSettings& settings);
     void ApplyModemOutputs(ModemOutputs outputs);
-    bool ReadAvailable(std::int64_t now_us);
+    bool ReadAvailable(std::int64_t now_us, bool gathered);
+    bool Gathers() const;
+    void DateGathered(std::size_t from, std::int64_t now_us);
     void FlushOut();
     void EndBreak();
     void GoSilent();
@@ -87,7 +90,9 @@ private:
     std::string failure_;
     int fd_ = -1;
     bool dead_ = false;
-    bool went_away_ = false;  // since the last open that worked
+    bool quiet_since_poll_ = false;  // the last poll found nothing to read
+    bool polled_for_input_ = false;  // the last poll looked for input
+    bool went_away_ = false;         // since the last open that worked
     // The pty the line had, while it is away: a pty never comes back, and
     // its number soon belongs to another terminal.
     std::optional<dev_t> gone_pty_;
@@ -112,6 +117,9 @@ private:
     std::optional<std::int64_t> last_delivered_us_;
     std::int64_t char_time_us_ = 0;  // as the receiving UART last gave it
     std::optional<std::int64_t> break_end_us_;
+    // While set, the descriptor waits out of the poll (see kGatherUs).
+    std::optional<std::int64_t> gather_until_us_;
+    std::int64_t gather_began_us_ = 0;
 };
 
 }  // namespace etacs::platform

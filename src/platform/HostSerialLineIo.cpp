@@ -19,6 +19,12 @@ namespace {
 constexpr std::size_t kChunk = 512;
 // Reads per Service: a device that never runs dry still lets the loop go on.
 constexpr int kMaxReads = 64;
+// At a speed where the bytes of a frame come faster than a wake-up for
+// each is worth, the line gathers them for this long after a read that got
+// some: the descriptor is left out of the wait meanwhile, and what came is
+// read at once, each byte dated back as the line brought it. A tick (55 ms)
+// is the finest the link's waits see; this is far below it.
+constexpr std::int64_t kGatherUs = 3000;
 
 }  // namespace
 
@@ -104,8 +110,13 @@ void HostSerialLine::AddPollFds(std::vector<pollfd>& fds) {
     if (fd_ < 0 || dead_) return;
     pollfd p{};
     p.fd = fd_;
-    p.events = static_cast<short>(POLLIN | (out_.empty() ? 0 : POLLOUT));
-    fds.push_back(p);
+    p.events = static_cast<short>((gather_until_us_ ? 0 : POLLIN) | (out_.empty() ? 0 : POLLOUT));
+    polled_for_input_ = !gather_until_us_;
+    if (p.events != 0) fds.push_back(p);
+}
+
+void HostSerialLine::Polled(std::span<const pollfd> fds) {
+    if (fd_ >= 0 && polled_for_input_ && !MayBeReady(fds, fd_)) quiet_since_poll_ = true;
 }
 
 std::optional<LineArrival> HostSerialLine::Ahead(std::size_t i) const {
@@ -118,12 +129,30 @@ std::optional<LineArrival> HostSerialLine::Ahead(std::size_t i) const {
 }
 
 std::int64_t HostSerialLine::NextDueUs() const {
-    return break_end_us_ ? *break_end_us_ : kNever;
+    return std::min(break_end_us_.value_or(kNever), gather_until_us_.value_or(kNever));
 }
 
-bool HostSerialLine::ReadAvailable(std::int64_t now_us) {
+bool HostSerialLine::Gathers() const {
+    return char_time_us_ > 0 && 2 * char_time_us_ <= kGatherUs;
+}
+
+// Bytes read after a gathering came no sooner than the read that began it
+// and no later than now, one character time apart at most: dated back from
+// now as the line delivered them, so the UART sees them as they came.
+void HostSerialLine::DateGathered(std::size_t from, std::int64_t now_us) {
+    const std::size_t count = in_.size() - from;
+    std::int64_t floor_us = gather_began_us_;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto back = static_cast<std::int64_t>(count - 1 - k) * char_time_us_;
+        floor_us = std::clamp(now_us - back, floor_us, now_us);
+        in_[from + k].read_us = floor_us;
+    }
+}
+
+bool HostSerialLine::ReadAvailable(std::int64_t now_us, bool gathered) {
     std::array<std::uint8_t, kChunk> buf{};
     bool got = false;
+    const std::size_t from = in_.size();
     for (int reads = 0; reads < kMaxReads; ++reads) {
         const ssize_t n = ::read(fd_, buf.data(), buf.size());
         if (n > 0) {
@@ -132,6 +161,9 @@ bool HostSerialLine::ReadAvailable(std::int64_t now_us) {
                 if (in_.size() < kQueueLimit)
                     in_.push_back({buf[static_cast<std::size_t>(i)], now_us});
             }
+            // A tty's read gives all it holds: less than asked for is all
+            // there is, and another read would only say so.
+            if (static_cast<std::size_t>(n) < buf.size()) break;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -140,6 +172,11 @@ bool HostSerialLine::ReadAvailable(std::int64_t now_us) {
         if (n == 0 || errno != EAGAIN) GoSilent();
         break;
     }
+    if (got && gathered) DateGathered(from, now_us);
+    if (got && Gathers() && !dead_) {
+        gather_began_us_ = now_us;
+        gather_until_us_ = now_us + kGatherUs;
+    }
     return got;
 }
 
@@ -147,7 +184,13 @@ bool HostSerialLine::Service(std::int64_t now_us) {
     if (fd_ < 0 || dead_) return false;
     if (break_end_us_ && now_us >= *break_end_us_) EndBreak();
     bool changed = false;
-    if (!dead_) changed = ReadAvailable(now_us);
+    // A poll that found nothing to read spares the read; a service that
+    // follows none reads.
+    const bool gathering = gather_until_us_ && now_us < *gather_until_us_;
+    const bool gathered = gather_until_us_.has_value() && !gathering;
+    if (gathered) gather_until_us_.reset();
+    if (!dead_ && !gathering && !quiet_since_poll_) changed = ReadAvailable(now_us, gathered);
+    quiet_since_poll_ = false;
     if (!dead_ && settings_unapplied_ && wanted_) ApplySettings(*wanted_);
     if (!dead_) FlushOut();
     return changed || dead_;

@@ -156,7 +156,10 @@ void Pc::IdleWait(std::int64_t deadline_us) {
     presenter_.AddPollFds(poll_fds_);
     for (EventSource* source : sources_) source->AddPollFds(poll_fds_);
     if (signals_) signals_->AddPollFds(poll_fds_);
+    for (pollfd& fd : poll_fds_) fd.revents = kNotLookedAt;
     clock_.WaitUntil(deadline, poll_fds_);
+    for (EventSource* source : sources_) source->Polled(poll_fds_);
+    if (signals_) signals_->Polled(poll_fds_);
     look_again_ = true;
 }
 

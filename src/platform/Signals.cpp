@@ -121,10 +121,16 @@ void SignalWatch::AddPollFds(std::vector<pollfd>& fds) {
     if (pipe_read_ >= 0) fds.push_back({pipe_read_, POLLIN, 0});
 }
 
+void SignalWatch::Polled(std::span<const pollfd> fds) {
+    if (pipe_read_ >= 0 && !MayBeReady(fds, pipe_read_)) quiet_since_poll_ = true;
+}
+
 bool SignalWatch::Service(std::int64_t /*now_us*/) {
+    // The flag says whether a signal came; the pipe only wakes the wait.
     char buf[16];
-    while (pipe_read_ >= 0 && read(pipe_read_, buf, sizeof buf) > 0) {
+    while (!quiet_since_poll_ && pipe_read_ >= 0 && read(pipe_read_, buf, sizeof buf) > 0) {
     }
+    quiet_since_poll_ = false;
     return g_any_pending != 0;
 }
 

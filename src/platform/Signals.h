@@ -28,6 +28,7 @@ public:
     SignalWatch& operator=(const SignalWatch&) = delete;
 
     void AddPollFds(std::vector<pollfd>& fds) override;
+    void Polled(std::span<const pollfd> fds) override;
     bool Service(std::int64_t now_us) override;
 
     // A pending signal, or 0: one that ends the program (SIGTERM, SIGINT,
@@ -37,6 +38,7 @@ public:
 
 private:
     int pipe_read_ = -1;
+    bool quiet_since_poll_ = false;
     struct sigaction saved_[NSIG] {};
 };
 

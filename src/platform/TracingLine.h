@@ -40,6 +40,7 @@ public:
     std::optional<LineArrival> Ahead(std::size_t i) const override { return inner_->Ahead(i); }
 
     void AddPollFds(std::vector<pollfd>& fds) override { inner_->AddPollFds(fds); }
+    void Polled(std::span<const pollfd> fds) override { inner_->Polled(fds); }
     std::int64_t NextDueUs() const override { return inner_->NextDueUs(); }
     bool Service(std::int64_t now_us) override { return inner_->Service(now_us); }
 

@@ -29,6 +29,7 @@ public:
     void WritePort(std::uint16_t port, std::uint8_t value) override;
 
     void AddPollFds(std::vector<pollfd>& fds) override;
+    void Polled(std::span<const pollfd> fds) override;
     std::int64_t NextDueUs() const override;
     bool Service(std::int64_t now_us) override;
 

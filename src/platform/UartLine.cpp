@@ -97,6 +97,10 @@ void Uart::AddPollFds(std::vector<pollfd>& fds) {
     if (state_ == LineState::Open) line_.AddPollFds(fds);
 }
 
+void Uart::Polled(std::span<const pollfd> fds) {
+    if (state_ == LineState::Open) line_.Polled(fds);
+}
+
 // Invariant: after Service(t), every time returned here is later than t, so
 // an idle loop that sleeps until then and services again never spins.
 std::int64_t Uart::NextDueUs() const {

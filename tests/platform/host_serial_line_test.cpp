@@ -118,6 +118,71 @@ TEST_F(HostSerialLineTest, BytesPassBothWaysAndArriveOneCharacterTimeApart) {
     EXPECT_FALSE(line.IsSilent()) << "an idle tty is not a hung-up one";
 }
 
+// Waits, with a limit, until the tty at path holds count bytes for its
+// reader, without taking them: the input queue is the tty's, whoever has
+// it open.
+bool Holds(const std::string& path, int count) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int held = 0;
+    for (int i = 0; i < 200 && held < count; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 10);
+        if (ioctl(fd, FIONREAD, &held) != 0) break;
+    }
+    close(fd);
+    return held >= count;
+}
+
+// At 9600 baud the bytes of a frame are gathered: after a read that got
+// some, the descriptor waits out of the poll for a few characters' time;
+// what came meanwhile is read at once and dated back as the line brought
+// it. A poll that found nothing to read spares the read.
+TEST_F(HostSerialLineTest, AtSpeedTheBytesOfAFrameAreGatheredAndDatedBack) {
+    HostSerialLine line(path_);
+    ASSERT_TRUE(line.Open()) << line.Failure();
+    constexpr std::int64_t kCharUs = 1042;
+    EXPECT_FALSE(line.Receive(0, kCharUs));  // the UART gives its speed
+    ASSERT_EQ(write(master_, "A", 1), 1);
+    ASSERT_TRUE(WaitAndService(line, 10'000));
+    EXPECT_EQ(line.NextDueUs(), 13'000);
+    std::vector<pollfd> fds;
+    line.AddPollFds(fds);
+    EXPECT_TRUE(fds.empty()) << "polled for input while gathering";
+
+    ASSERT_EQ(write(master_, "BCD", 3), 3);
+    ASSERT_TRUE(Holds(path_, 3));
+    EXPECT_FALSE(line.Service(12'999)) << "read before the gathering's end";
+    EXPECT_FALSE(line.Ahead(1));
+    EXPECT_TRUE(line.Service(13'000));
+    // Dated back from the read a character apart (10916, 11958, 13000), so
+    // no later than the line brings them after A: a character after it each.
+    const std::int64_t due[] = {10'000, 10'000 + kCharUs, 10'000 + 2 * kCharUs,
+                                10'000 + 3 * kCharUs};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto ahead = line.Ahead(i);
+        ASSERT_TRUE(ahead);
+        EXPECT_EQ(ahead->c.byte, "ABCD"[i]);
+        EXPECT_EQ(ahead->end_us, due[i]);
+    }
+
+    // Gathering again after that read: once it is over, a poll that saw
+    // nothing spares the read, and the next service reads again.
+    EXPECT_FALSE(line.Service(16'000));
+    fds.clear();
+    line.AddPollFds(fds);
+    ASSERT_EQ(fds.size(), 1u);
+    ASSERT_EQ(write(master_, "E", 1), 1);
+    ASSERT_TRUE(Holds(path_, 1));
+    fds[0].revents = 0;
+    line.Polled(fds);
+    EXPECT_FALSE(line.Service(16'500)) << "read although the poll saw nothing";
+    EXPECT_TRUE(line.Service(16'600));
+    ASSERT_TRUE(line.Ahead(4));
+    EXPECT_EQ(line.Ahead(4)->c.byte, 'E');
+}
+
 TEST_F(HostSerialLineTest, ConfigureSetsTheSpeedTheMasterSees) {
     HostSerialLine line(path_);
     ASSERT_TRUE(line.Open()) << line.Failure();
