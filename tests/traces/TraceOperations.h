@@ -67,4 +67,16 @@ Outcome ExpectedOutcome(const Operation& op, const std::filesystem::path& folder
 // Empty when they carry the same.
 std::string FirstByteDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b);
 
+// One BIOS tick, the grain of every wait of the link.
+inline constexpr std::int64_t kTickUs = 54'925;
+
+// Where the PC's bytes of two traces first went out further apart than
+// within_us, each counted from the PC's first byte of its trace: the waits
+// end on tick changes, whose phase against that byte differs from one run
+// to another, so two runs of the same schedule are within a tick. Empty
+// when none is; the largest distance seen in widest_us. Pre: both carry
+// the same bytes.
+std::string FirstMomentDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b,
+                                  std::int64_t within_us, std::int64_t& widest_us);
+
 }  // namespace etacs::traces

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,6 +157,13 @@ TEST_P(KeptTrace, ReplaysWithTheSameBytesAndResults) {
     EXPECT_EQ(FirstByteDifference(recorded, platform::ReadTraceFile(run.Own())), "");
     const platform::ParsedTrace far = platform::ReadTraceFile(run.FarLog());
     EXPECT_EQ(FirstByteDifference(recorded, far), "");
+    // Where the telephone heard them, the PC's bytes keep the recording's
+    // schedule, leaving test mode included, which runs on the clock while
+    // the result shows.
+    std::int64_t widest_us = 0;
+    EXPECT_EQ(FirstMomentDifference(recorded, far, kTickUs, widest_us), "");
+    std::printf("%s: the PC's bytes at most %lld us from the recording's\n", op.name,
+                static_cast<long long>(widest_us));
     EXPECT_EQ(AnsweredTooSoon(recorded, far), "");
 }
 
