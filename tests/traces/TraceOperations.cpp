@@ -167,8 +167,8 @@ std::string FirstByteDifference(const platform::ParsedTrace& a, const platform::
 }
 
 std::string FirstMomentDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b,
-                                  std::int64_t within_us, std::int64_t& widest_us) {
-    widest_us = 0;
+                                  std::int64_t within_us, MomentDistance& seen) {
+    seen = {};
     auto moments = [](const platform::ParsedTrace& trace) {
         std::vector<std::pair<std::int64_t, std::size_t>> at;
         for (const platform::TraceEvent& e : trace.events)
@@ -179,13 +179,17 @@ std::string FirstMomentDifference(const platform::ParsedTrace& a, const platform
     const auto y = moments(b);
     if (x.size() != y.size()) return "not the same bytes";
     std::string first;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const std::int64_t apart = std::abs((x[i].first - x[0].first) - (y[i].first - y[0].first));
-        widest_us = std::max(widest_us, apart);
-        if (apart <= within_us || !first.empty()) continue;
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        const std::int64_t gap_apart =
+            std::abs((x[i].first - x[i - 1].first) - (y[i].first - y[i - 1].first));
+        seen.widest_gap_us = std::max(seen.widest_gap_us, gap_apart);
+        seen.widest_from_first_us =
+            std::max(seen.widest_from_first_us,
+                     std::abs((x[i].first - x[0].first) - (y[i].first - y[0].first)));
+        if (gap_apart <= within_us || !first.empty()) continue;
         first = "the PC's byte " + std::to_string(i) + " (line " + std::to_string(x[i].second) +
-                " and line " + std::to_string(y[i].second) + ") went out " + std::to_string(apart) +
-                " us apart";
+                " and line " + std::to_string(y[i].second) + ") went out " +
+                std::to_string(gap_apart) + " us apart from the one before it";
     }
     return first;
 }
