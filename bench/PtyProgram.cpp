@@ -22,7 +22,7 @@ constexpr unsigned short kRows = 25;
 constexpr unsigned short kColumns = 80;
 
 [[noreturn]] void ExecProgram(const std::string& binary, const std::vector<std::string>& args,
-                              const std::string& folder) {
+                              const std::string& folder, const TerminalKind& terminal) {
     if (chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
@@ -31,9 +31,13 @@ constexpr unsigned short kColumns = 80;
     const std::string path =
         std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "");
     const std::string home = "HOME=" + folder;
-    std::array<const char*, 8> env = {path.c_str(),      home.c_str(),     "TERM=xterm-256color",
-                                      "LANG=C.UTF-8",    "LC_ALL=C.UTF-8", "ETACS_COM1=sim",
-                                      "ETACS_COM2=none", nullptr};
+    const std::string term = "TERM=" + terminal.term;
+    std::vector<const char*> env = {path.c_str(),     home.c_str(),     term.c_str(),
+                                    "LANG=C.UTF-8",   "LC_ALL=C.UTF-8", "ETACS_COM1=sim",
+                                    "ETACS_COM2=none"};
+    // Only its presence counts; no tmux server is asked anything.
+    if (terminal.in_tmux) env.push_back("TMUX=/tmp/etacs-bench-tmux,1,0");
+    env.push_back(nullptr);
     execve(binary.c_str(), argv.data(), const_cast<char* const*>(env.data()));
     _exit(127);
 }
@@ -49,7 +53,8 @@ std::string MakeFolder() {
 
 }  // namespace
 
-PtyProgram::PtyProgram(const std::string& binary, const std::vector<std::string>& args)
+PtyProgram::PtyProgram(const std::string& binary, const std::vector<std::string>& args,
+                       const TerminalKind& terminal)
     : folder_(MakeFolder()) {
     winsize size{};
     size.ws_row = kRows;
@@ -57,7 +62,7 @@ PtyProgram::PtyProgram(const std::string& binary, const std::vector<std::string>
     started_ = Clock::now();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) ExecProgram(binary, args, folder_);
+    if (pid_ == 0) ExecProgram(binary, args, folder_, terminal);
     running_ = true;
     last_byte_at_ = started_;
 }

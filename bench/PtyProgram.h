@@ -1,10 +1,9 @@
 #pragma once
 // The real etacs-service on a pseudo-terminal of the benchmark's own, as a
-// terminal emulator would run it: 80x25, TERM=xterm-256color, a UTF-8
-// locale, and a clean environment that puts the simulated telephone behind
-// COM1 and nothing behind COM2, so no benchmark touches the machine's own
-// ports. Nothing is ever answered: every byte the program writes is only
-// read and kept.
+// terminal emulator would run it: 80x25, TERM=xterm-256color unless told
+// another terminal, a UTF-8 locale, and a clean environment that puts the simulated telephone
+// behind COM1 and nothing behind COM2, so no benchmark touches the machine's own ports. Nothing is
+// ever answered: every byte the program writes is only read and kept.
 
 #include <sys/types.h>
 
@@ -19,12 +18,20 @@ namespace etacs::bench {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// The terminal the program is told it runs on; inside tmux it writes for
+// tmux, which takes the bytes the benchmark reads.
+struct TerminalKind {
+    std::string term = "xterm-256color";
+    bool in_tmux = false;
+};
+
 class PtyProgram {
 public:
     // Starts `binary` with `args` in an empty temporary folder (so no stray
     // save file or configuration changes what it draws). Throws
     // std::runtime_error when the pty or the process cannot be made.
-    PtyProgram(const std::string& binary, const std::vector<std::string>& args);
+    PtyProgram(const std::string& binary, const std::vector<std::string>& args,
+               const TerminalKind& terminal = {});
     ~PtyProgram();
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;

@@ -138,7 +138,8 @@ listed=$("${program[etacs-service]}" --list-ports | sed -nE 's/^(\/[^ :]*)( -> .
 offers "etacs-service --com1=" sim none $listed
 # A path none of them begins, such as a pty's, is completed as a file.
 offers "etacs-service --com1=$jobs/old" "$jobs/older"
-offers "etacs-service --c" --com1= --com2=
+offers "etacs-service --com" --com1= --com2= --compare
+offers "etacs-service --c" --clear-short-numbers --com1= --com2= --compare
 offers "etacs-service --list-ports=" # takes no value
 echo "ok: the lines for --com1 and --com2"
 
@@ -153,16 +154,16 @@ offers "etacs-service -- /m" /M
 echo "ok: the DOS switches"
 
 # An option that takes a data file offers the working folder's files, of
-# any name, and no folder: the line a batch option adds to the table.
+# any name, and no folder.
 (
-    _etacs_service_options[--read]=data
     offers "etacs-service --read " SHORTNO1.TXT STATION1.SAV TYPEQ7R2.CNF TYPEQ7R2.MNU \
         editor.edt menu.toml notes
     offers "etacs-service /c1 --read S" SHORTNO1.TXT STATION1.SAV
     offers "etacs-service --read=TYPEQ7R2.C" TYPEQ7R2.CNF
     offers "etacs-service --read older/"
     offers "etacs-service --read ../job/"
-    offers "etacs-service --re" --read
+    offers "etacs-service --re" --read --read-short-numbers
+    offers "etacs-service --write-short-numbers S" SHORTNO1.TXT STATION1.SAV
     exit "$failures"
 ) || failures=$((failures + $?))
 echo "ok: a data file of the working folder"

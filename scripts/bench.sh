@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints their figures beside the
 # budgets: read, program and compare over a pty against etacs-phonesim, the whole
-# program idle in the editor, and what the program writes to its terminal.
-# A benchmark reports; it does not fail on a figure over its budget.
+# program idle in the editor, what the program writes to its terminal
+# (under xterm and under tmux, where each figure comes with its floor
+# worked out in the same run), and eight batch reads at once. A benchmark
+# reports; only batch_many_bench also fails on a figure over its budget,
+# and the script then ends with its status once every benchmark has run.
 #
 # Usage: scripts/bench.sh   (BUILD_DIR chooses the build folder, default
 # build; JOBS or CMAKE_BUILD_PARALLEL_LEVEL the build's jobs, default one a
@@ -15,7 +18,7 @@ jobs=$(etacs_jobs)
 
 bash scripts/install-deps.sh
 build=${BUILD_DIR:-build}
-benches=(link_exchange_bench program_idle_bench terminal_bytes_bench)
+benches=(link_exchange_bench program_idle_bench terminal_bytes_bench batch_many_bench)
 
 cmake -S . -B "$build" -DBUILD_TESTING=ON -DETACS_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target "${benches[@]}"
@@ -24,7 +27,9 @@ cmake --build "$build" -j"$jobs" --target "${benches[@]}"
 # simulated telephone); these keep the machine's own ports out of reach
 # whatever a benchmark inherits.
 export ETACS_COM1=none ETACS_COM2=none
+status=0
 for b in "${benches[@]}"; do
     echo "== $b"
-    "$build/bench/$b"
+    "$build/bench/$b" || status=$?
 done
+exit "$status"

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux clang libclang-rt-14-dev libtomlplusplus-dev
-          groff-base dpkg-dev lintian bash-completion)
+          groff-base dpkg-dev lintian bash-completion python3)
 
 missing=()
 for p in "${packages[@]}"; do

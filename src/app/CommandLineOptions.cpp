@@ -1,5 +1,7 @@
 #include "app/CommandLineOptions.h"
 
+#include <strings.h>
+
 namespace etacs::app {
 
 namespace {
@@ -19,9 +21,8 @@ constexpr ValueOption kValueOptions[] = {
 
 // "--name=VALUE", or "--name" and the next parameter; false with error set
 // when the value is missing or empty.
-bool TakeValue(std::span<const std::string_view> args, std::size_t& i, const ValueOption& option,
-               ServiceOptions& o, std::string& error) {
-    const std::string_view name = option.name;
+bool TakeValue(std::span<const std::string_view> args, std::size_t& i, std::string_view name,
+               std::string_view needs, std::string& value, std::string& error) {
     const std::string_view arg = args[i];
     std::string_view taken;
     if (arg.size() > name.size() && arg[name.size()] == '=') {
@@ -30,11 +31,49 @@ bool TakeValue(std::span<const std::string_view> args, std::size_t& i, const Val
         taken = args[++i];
     }
     if (taken.empty()) {
-        error = std::string(name) + " needs " + std::string(option.needs);
+        error = std::string(name) + " needs " + std::string(needs);
         return false;
     }
-    o.*option.value = std::string(taken);
+    value = std::string(taken);
     return true;
+}
+
+// The batch operations; those with a file take it as a value option does.
+struct BatchOption {
+    std::string_view name;
+    BatchOperation op;
+    std::string_view needs;  // empty: no value
+};
+constexpr std::string_view kNeedsDataFile = "a data file of the working folder";
+constexpr std::string_view kNeedsTextFile = "a short-number text file of the working folder";
+constexpr BatchOption kBatchOptions[] = {
+    {"--read", BatchOperation::Read, kNeedsDataFile},
+    {"--program", BatchOperation::Program, kNeedsDataFile},
+    {"--compare", BatchOperation::Compare, kNeedsDataFile},
+    {"--esn", BatchOperation::Esn, {}},
+    {"--read-short-numbers", BatchOperation::ReadShortNumbers, kNeedsTextFile},
+    {"--write-short-numbers", BatchOperation::WriteShortNumbers, kNeedsTextFile},
+    {"--clear-short-numbers", BatchOperation::ClearShortNumbers, {}},
+};
+
+// The switches that mean something without a screen, and those that only
+// change how the screen looks or is worked.
+constexpr const char* kBatchSwitches[] = {"/T", "/c1", "/com1", "/c2", "/com2"};
+constexpr const char* kScreenSwitches[] = {"/M", "/E", "/nm"};
+
+bool IsSwitch(const std::string& param, const char* name) {
+    return strcasecmp(param.c_str(), name) == 0;
+}
+
+// Without a screen a switch is a word of its own: nothing is found inside
+// a longer one, so that a stray path cannot change what a script does.
+std::string BatchSwitchError(const std::string& param) {
+    for (const char* name : kBatchSwitches)
+        if (IsSwitch(param, name)) return {};
+    for (const char* name : kScreenSwitches)
+        if (IsSwitch(param, name))
+            return std::string(name) + " makes no sense without a screen (batch mode)";
+    return param + " is no switch of batch mode (/T, /c1, /com1, /c2, /com2)";
 }
 
 bool Names(std::string_view arg, std::string_view name) {
@@ -47,6 +86,35 @@ const ValueOption* ValueOptionNamed(std::string_view arg) {
         if (Names(arg, option.name)) return &option;
     }
     return nullptr;
+}
+
+const BatchOption* BatchOptionNamed(std::string_view arg) {
+    for (const BatchOption& option : kBatchOptions) {
+        if (option.needs.empty() ? arg == option.name : Names(arg, option.name)) return &option;
+    }
+    return nullptr;
+}
+
+bool TakeBatchOption(std::span<const std::string_view> args, std::size_t& i,
+                     const BatchOption& option, ServiceOptions& o, std::string& error) {
+    if (o.batch != BatchOperation::None) {
+        error = "one operation a run: " + std::string(BatchOptionName(o.batch)) + " and " +
+                std::string(option.name);
+        return false;
+    }
+    o.batch = option.op;
+    return option.needs.empty() ||
+           TakeValue(args, i, option.name, option.needs, o.batch_file, error);
+}
+
+// What a batch run may not be given; empty when it is fine.
+std::string BatchError(const ServiceOptions& o) {
+    if (o.batch == BatchOperation::None)
+        return o.json ? "--json needs an operation (--read, --program, --compare, --esn, ...)"
+                      : std::string();
+    for (const std::string& param : o.dos_params)
+        if (std::string error = BatchSwitchError(param); !error.empty()) return error;
+    return {};
 }
 
 }  // namespace
@@ -67,13 +135,29 @@ ParsedServiceOptions ParseServiceOptions(std::span<const std::string_view> args)
             o.version = true;
         } else if (arg == "--list-ports") {
             o.list_ports = true;
+        } else if (arg == "--json") {
+            o.json = true;
         } else if (const ValueOption* option = ValueOptionNamed(arg)) {
-            if (!TakeValue(args, i, *option, o, error)) return {std::nullopt, error};
+            std::string value;
+            if (!TakeValue(args, i, option->name, option->needs, value, error))
+                return {std::nullopt, error};
+            o.*option->value = value;
+        } else if (const BatchOption* batch = BatchOptionNamed(arg)) {
+            if (!TakeBatchOption(args, i, *batch, o, error)) return {std::nullopt, error};
         } else {
             return {std::nullopt, "unknown option " + std::string(arg)};
         }
     }
+    if (o.help || o.version || o.list_ports) return {o, {}};
+    if (std::string batch_error = BatchError(o); !batch_error.empty())
+        return {std::nullopt, batch_error};
     return {o, {}};
+}
+
+const char* BatchOptionName(BatchOperation op) {
+    for (const BatchOption& option : kBatchOptions)
+        if (option.op == op) return option.name.data();
+    return "";
 }
 
 std::optional<std::string> LineValue(int com, const ServiceOptions& options, const char* env_value,

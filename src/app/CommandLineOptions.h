@@ -13,6 +13,21 @@
 
 namespace etacs::app {
 
+// The operations a run does without a screen, one per run.
+enum class BatchOperation {
+    None,  // the full-screen program
+    Read,
+    Program,
+    Compare,
+    Esn,
+    ReadShortNumbers,
+    WriteShortNumbers,
+    ClearShortNumbers,
+};
+
+// The option that asks for op, as the technician wrote it: "--read".
+const char* BatchOptionName(BatchOperation op);
+
 struct ServiceOptions {
     bool help = false;
     bool version = false;
@@ -23,6 +38,11 @@ struct ServiceOptions {
     std::optional<std::string> com2;
     // --trace=FILE: every event on the serial lines goes there.
     std::optional<std::string> trace;
+    // Batch mode: the one operation, the file it names (for those that take
+    // one) and whether the result goes to standard output as JSON.
+    BatchOperation batch = BatchOperation::None;
+    std::string batch_file;
+    bool json = false;
     // Everything else, in order: the parameters the DOS switches are read
     // from.
     std::vector<std::string> dos_params;

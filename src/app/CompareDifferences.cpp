@@ -85,6 +85,10 @@ std::vector<ui::DifferenceRow> ServiceApp::CompareDifferenceRows(defs::AreaSet a
 }
 
 void ServiceApp::ShowCompareDifferences(defs::AreaSet areas, const ReceivedAreas& rx) {
+    if (Batch) {
+        Batch->Differences = CompareDifferenceRows(areas, rx);
+        return;
+    }
     ui::DifferencesWindow window(pc_, display_, *Input, DrainStep());
     window.Show(CompareDifferenceRows(areas, rx));
 }

@@ -61,6 +61,22 @@ int Program::MainProgram() {
     return 1;
 }
 
+bool Program::RunBatch(BatchOperation op, int com, BatchRun& run) {
+    ResetGlobals();
+    StartServices();
+    TestMode = ui::SwitchPresent(pc_.Args(), "/T") ? 1 : 0;
+    dialogs_.Init();
+    ServiceApp app(driver_, display_, dialogs_);
+    app.Batch = &run;
+    app_ = &app;
+    const bool ran = app.RunBatch(op, com);
+    app_ = nullptr;
+    port_choice_ = com;
+    errors_shown_ = app.ErrorsShown();
+    if (!ran) failure_ = app.DefinitionFailure();
+    return ran;
+}
+
 int Program::Run() {
     ResetGlobals();
     StartServices();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BatchRun.h"
+#include "app/CommandLineOptions.h"
 #include "platform/Pc.h"
 #include "platform/TerminalInput.h"
 #include "serial/DeviceLayer.h"
@@ -26,6 +28,10 @@ public:
     // Runs the start sequence and the main program; returns the exit status.
     // The exit steps are left for the caller to run (Pc::Shutdown).
     int Run();
+    // The same start, then op alone, without a screen, on COM com: what it
+    // did lands in run. False when a definition file could not be loaded
+    // (Failure()).
+    bool RunBatch(BatchOperation op, int com, BatchRun& run);
 
     ui::Display& Screen() { return display_; }
     ui::DialogWindows& Dialogs() { return dialogs_; }

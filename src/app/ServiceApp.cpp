@@ -259,6 +259,7 @@ void ServiceApp::ShowAbout() {
 }
 
 void ServiceApp::WaitForAnyKey() {
+    if (Batch) return;
     while (pc_.KeyPressed()) pc_.ReadKey();
     ui::FreshInput input(*Input);
     ui::WaitUntil([&] { return pc_.KeyPressed() || input.ButtonDown(); }, DrainStep());
@@ -290,6 +291,10 @@ void ServiceApp::ShowError(const ui::ErrorReport& report) {
     NoteFailure(report.Number);
     const std::string line = ui::ErrorLine(report);
     errors_shown_.push_back(line.empty() ? "error " + std::to_string(report.Number) : line);
+    if (Batch) {
+        Batch->Errors.push_back(report);
+        return;
+    }
     Input->HideTextCursor();
     const auto number = static_cast<std::int16_t>(report.Number);
     dialogs_.OpenErrorBox(number);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BatchRun.h"
+#include "app/CommandLineOptions.h"
 #include "app/ExchangeCauses.h"
 #include "data/ShortNumberRecord.h"
 #include "data/WorkingFolder.h"
@@ -69,7 +71,8 @@ public:
                                  defs::AreaSet& areas);
     // [CustomerArea]: customer and country data; [RadioArea]: radio parameters.
     void SaveDataFile(defs::AreaSet areas);
-    void LoadDataFile();
+    // The areas loaded; none when nothing was.
+    std::optional<defs::AreaSet> LoadDataFile();
     // "File already exists!" and "Are you sure (Y/N) ?": true only when
     // answered yes.
     bool ConfirmOverwrite();
@@ -155,9 +158,21 @@ public:
     void NoteFile(const std::string& what, const std::string& name);
     ui::DialogWindows* Dialogs = nullptr;
     bool MenuPending = false;
+    // Set: the operations run without a screen (ServiceBatch.cpp). No
+    // question is asked, no box waits for a key, errors and results are
+    // handed back in it. Pre: outlives its use.
+    BatchRun* Batch = nullptr;
+
+    // ServiceBatch.cpp: loads the definitions, opens COM com and runs op,
+    // which the command line has confirmed, on Batch's file. False when a
+    // definition file could not be loaded (DefinitionFailure()).
+    bool RunBatch(BatchOperation op, int com);
 
 private:
     bool LoadDefinitions();
+    // ServiceBatch.cpp: the file loaded into the image, its areas those
+    // that /T says; false when refused, which has been reported.
+    bool LoadBatchFile(defs::AreaSet& areas);
     void OpenStartPort();
     void DispatchChoice();
     void DispatchTelephone();

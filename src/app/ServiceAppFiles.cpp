@@ -15,6 +15,7 @@ constexpr char kYesNo[] = {27, 'N', 'Y', '\0'};
 }  // namespace
 
 ui::FileNameAnswer ServiceApp::AskFileName(ui::FileKind kind, bool for_load) {
+    if (Batch) return {true, Batch->File};
     ui::FileNamePrompt prompt(pc_, dialogs_, *Input, DrainStep());
     return prompt.Ask(DefaultFileNames, kind, for_load);
 }
@@ -40,6 +41,8 @@ ui::ErrorReport ServiceApp::ReadLoadFile(const std::string& name, defs::DataImag
 
 bool ServiceApp::AnsweredYes(const std::function<void()>& open_box,
                              const std::function<void()>& close_box) {
+    // The command that started the run was the answer.
+    if (Batch) return true;
     ui::HotZoneList zones;
     dialogs_.AddYesNoZones(zones, true);
     open_box();
@@ -90,9 +93,9 @@ void ServiceApp::SaveDataFile(defs::AreaSet areas) {
 // The file is read into a copy first: which areas it replaces is known only
 // from its identification, and only those are asked about. A file that is
 // refused asks nothing, as it changes nothing.
-void ServiceApp::LoadDataFile() {
+std::optional<defs::AreaSet> ServiceApp::LoadDataFile() {
     const ui::FileNameAnswer answer = AskFileName(ui::FileKind::ConfigurationLoad, true);
-    if (!answer.Accepted) return;
+    if (!answer.Accepted) return std::nullopt;
     defs::DataImage loaded = Image;
     defs::AreaSet areas;
     if (ui::ErrorReport failure = ReadLoadFile(answer.Name, loaded, areas)) {
@@ -105,12 +108,13 @@ void ServiceApp::LoadDataFile() {
                 platform::FolderList(platform::InstalledDataFolders()));
         }
         ShowError(failure);
-        return;
+        return std::nullopt;
     }
-    if (!MayReplace(areas)) return;
+    if (!MayReplace(areas)) return std::nullopt;
     CopyAreas(loaded, areas, Image);
     MarkUnchanged(areas);
     NoteFile("loaded", answer.Name);
+    return areas;
 }
 
 }  // namespace etacs::app

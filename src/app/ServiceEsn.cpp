@@ -111,6 +111,7 @@ void ServiceApp::ShowEsn() {
     dialogs_.OpenReadingBox();
     if (StartTestMode()) {
         NameArea("ESN");
+        if (Batch && Batch->Progress) Batch->Progress("ESN", 0, 0);
         std::string decimal;
         std::string hex;
         std::string cause;
@@ -120,9 +121,14 @@ void ServiceApp::ShowEsn() {
             // Each line end scrolls the four rows, which end with the ESN
             // and the key prompt.
             platform::Console& screen = pc_.Screen();
+            const std::string shown = decimal.substr(0, 2) + "/" + decimal.substr(2, 2) + "/" +
+                                      decimal.substr(4, 2) + "/" + decimal.substr(6);
+            if (Batch) {
+                Batch->EsnDecimal = shown;
+                Batch->EsnHex = hex;
+            }
             screen.Write("\r\nThe ESN in the telephone is\r\n");
-            screen.Write("Dec. : " + decimal.substr(0, 2) + "/" + decimal.substr(2, 2) + "/" +
-                         decimal.substr(4, 2) + "/" + decimal.substr(6) + "\r\n");
+            screen.Write("Dec. : " + shown + "\r\n");
             screen.Write("Hex. : " + hex + "\r\n");
             screen.Write("Press Any Key ... ");
             NoteOutcome("ESN shown");

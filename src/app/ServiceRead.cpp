@@ -95,11 +95,14 @@ std::uint16_t ServiceApp::Transfer(bool writing, const std::string& name, std::s
         mark.StartCount(count);
     else
         mark.Start(expected);
+    const auto progress = [&](std::size_t done) {
+        if (Batch && Batch->Progress) Batch->Progress(name, done, count ? 0 : expected);
+    };
+    progress(0);
     FrameMoved = [&] {
-        if (count)
-            mark.Show(FrameCount);
-        else
-            mark.Show(writing ? to_send - AreaCount : AreaCount);
+        const std::size_t done = count ? FrameCount : writing ? to_send - AreaCount : AreaCount;
+        mark.Show(done);
+        progress(done);
     };
     const std::uint16_t result = writing ? WriteArea() : ReadArea();
     FrameMoved = nullptr;

@@ -77,6 +77,7 @@ void ServiceApp::RefreshStatus() {
 
 void ServiceApp::NoteOutcome(const std::string& text) {
     outcome_ = ui::TimeOfDay(pc_.Time().NowUs()) + ' ' + text;
+    if (Batch) Batch->Outcome = text;
     RefreshStatus();
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BatchMode.h"
+#include "app/BatchResult.h"
 #include "app/CommandLineOptions.h"
 #include "app/Program.h"
 #include "app/TraceOption.h"
@@ -29,6 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: etacs-service [OPTION...] [SWITCH...]\n"
+    "       etacs-service OPERATION [--json] [--com1=DEVICE] [--com2=DEVICE] [/T] [/c2]\n"
     "\n"
     "Service program for the ETACS hand-portable telephone: reads, edits, saves,\n"
     "loads, programs and compares the telephone's customer data, country records\n"
@@ -43,6 +46,23 @@ constexpr const char* kUsage =
     "  --trace=FILE       write every byte on the serial lines, both ways, with its\n"
     "                     time, and every speed change, open, close and modem-line\n"
     "                     change to FILE (mode 0600: it holds the telephone's codes)\n"
+    "\n"
+    "Batch mode: one operation a run, without a screen (no terminal needed), on\n"
+    "COM1, or COM2 with /c2 or /com2; the command is the confirmation:\n"
+    "  --read FILE        read customer and country data (radio parameters with\n"
+    "                     /T) and save them to FILE as Save data file does; an\n"
+    "                     existing FILE is replaced, only once all is read\n"
+    "  --program FILE     program the telephone from FILE, a station or\n"
+    "                     configuration file (a radio parameter file with /T)\n"
+    "  --compare FILE     compare the telephone with FILE (radio parameters with /T)\n"
+    "  --esn              print the ESN in decimal and hexadecimal\n"
+    "  --read-short-numbers FILE   save the short numbers to the text file FILE\n"
+    "  --write-short-numbers FILE  write the text file FILE into the telephone\n"
+    "  --clear-short-numbers       clear the short-number memory\n"
+    "  --json             the result as one JSON object on standard output\n"
+    "Progress and errors (message and cause) go to standard error. Only /T, /c1,\n"
+    "/com1, /c2 and /com2 are taken, as words of their own; /M, /E and /nm need a\n"
+    "screen and are a usage error, as are two operations.\n"
     "\n"
     "Switches (case does not matter; a switch also counts inside a longer word;\n"
     "a parameter that begins with '-' is never one):\n"
@@ -77,7 +97,12 @@ constexpr const char* kUsage =
     "one line each, with its cause.\n"
     "\n"
     "Exit status: 0 done, 1 the program could not start (terminal, definition\n"
-    "files, a trace file it cannot write), 2 a wrong option or environment variable.\n";
+    "files, a trace file it cannot write), 2 a wrong option or environment variable.\n"
+    "In batch mode: 0 done (a compare: everything matches), 1 a compare found\n"
+    "differences, 2 a wrong command line, 3 the port could not be opened, 4 no\n"
+    "answer from the telephone, 5 a telephone of another type, 6 the exchange\n"
+    "failed on the way, 7 a file could not be read or written or was refused\n"
+    "(also a definition file or the trace).\n";
 
 int UsageError(const std::string& what) {
     std::fprintf(stderr, "etacs-service: %s (etacs-service --help lists the options)\n",
@@ -119,7 +144,7 @@ int Run(int argc, char** argv) {
         return 0;
     }
     // The lines behind COM1 and COM2, decided before the screen is taken.
-    std::optional<std::string> lines[2];
+    etacs::app::LineChoice lines;
     for (int com = 1; com <= 2; ++com) {
         std::string error;
         lines[com - 1] = etacs::app::LineValue(
@@ -134,8 +159,13 @@ int Run(int argc, char** argv) {
         etacs::app::OpenTrace(options, clock, trace_error);
     if (!trace_error.empty()) {
         std::fprintf(stderr, "etacs-service: %s\n", trace_error.c_str());
-        return 1;
+        // In batch mode 1 says a compare found differences: a file that
+        // cannot be written has its own status there.
+        return options.batch != etacs::app::BatchOperation::None ? etacs::app::batch_status::kFile
+                                                                 : 1;
     }
+    if (options.batch != etacs::app::BatchOperation::None)
+        return etacs::app::RunBatchMode(options, lines, trace.get(), clock);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("etacs-service: needs a terminal (standard input and output)\n", stderr);
         return 1;
@@ -146,14 +176,8 @@ int Run(int argc, char** argv) {
                            /*watch_signals=*/true);
     // The serial cards come first, so their lines are given back last, after
     // the driver has put the UARTs back.
-    etacs::platform::SerialCards cards(
-        pc, etacs::sim::MakeSimLine,
-        [&lines](const char* name) -> const char* {
-            const auto& line = lines[std::string_view(name) == "ETACS_COM2"];
-            return line ? line->c_str() : nullptr;
-        },
-        etacs::platform::UartModel::U16550A, trace.get());
-    pc.Exits().Register("serial lines", [&cards] { cards.ReleaseLines(); });
+    const std::unique_ptr<etacs::platform::SerialCards> cards =
+        etacs::app::MakeSerialCards(pc, lines, trace.get());
     int status = 0;
     std::string failure;
     int port_choice = 0;
@@ -174,7 +198,7 @@ int Run(int argc, char** argv) {
     // After the terminal is back, so the technician can read and act on it.
     // Only the port last chosen: one that failed before a working choice
     // is no longer the technician's trouble.
-    if (const std::string why = cards.Failure(port_choice); !why.empty())
+    if (const std::string why = cards->Failure(port_choice); !why.empty())
         std::fprintf(stderr, "etacs-service: %s\n", why.c_str());
     if (trace && !trace->Failure().empty())
         std::fprintf(stderr, "etacs-service: %s\n", trace->Failure().c_str());

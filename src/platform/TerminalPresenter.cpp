@@ -86,6 +86,7 @@ TerminalPresenter::TerminalPresenter() : in_fd_(STDIN_FILENO), restore_(STDOUT_F
     SetUpColours();
     has_mouse_ = TerminalReportsMouse();
     writer_ = MakeScreenWriter(utf8_, colours_);
+    ChooseBlanks();
     restore_.Arm(tigetstr("rmcup"), tigetstr("rmkx"));
     TakeSize();
     InputModes(true);
@@ -100,10 +101,6 @@ void TerminalPresenter::SetUpColours() {
     if (!has_colors() || start_color() != OK) return;
     colours_ = UsableColours(true, COLORS, COLOR_PAIRS);
     if (colours_ == 0) return;
-    // Pair 0 cannot be initialised; making the default black on black
-    // gives it the meaning PairNumber(black, black) needs, and blanks
-    // beyond the 80x25 screen come out black as well.
-    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
     const int colours = colours_ >= 16 ? 16 : 8;
     for (short bg = 0; bg < 8; ++bg) {
         for (short fg = 0; fg < colours; ++fg) {
@@ -111,6 +108,28 @@ void TerminalPresenter::SetUpColours() {
             if (pair != 0) init_pair(pair, fg, bg);
         }
     }
+}
+
+// Pair 0 cannot be initialised: assume_default_colors gives it its
+// meaning. Where curses draws it is black on black, as PairNumber(black,
+// black) needs, and blanks beyond the 80x25 screen come out black as well.
+// Where the writer draws, curses only clears, and a clear to black on a
+// terminal without back-colour erase (tmux, screen) is a screenful of
+// spaces: there pair 0 is the terminal's own colours, cleared with one short
+// string, and a pair of its own is black on black for what lies beyond.
+void TerminalPresenter::ChooseBlanks() {
+    cleared_ = {U' ', TerminalColour{}};
+    if (colours_ == 0) return;
+    const short spare = static_cast<short>(PairsNeeded(colours_));
+    if (writer_ && spare < COLOR_PAIRS && assume_default_colors(-1, -1) == OK) {
+        init_pair(spare, COLOR_BLACK, COLOR_BLACK);
+        black_pair_ = spare;
+        cleared_.look.fg = cleared_.look.bg = -1;
+        return;
+    }
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    black_pair_ = 0;
+    cleared_.look.fg = cleared_.look.bg = COLOR_BLACK;
 }
 
 // The mouse, focus and Alt modes are the program's own: curses neither
@@ -168,12 +187,11 @@ void TerminalPresenter::Resume() {
     if (!active_ || !suspended_) return;
     suspended_ = false;
     cursor_level_ = -1;
-    // Takes the terminal modes and the alternate screen again.
-    doupdate();
-    InputModes(true);
     // The terminal may have been resized while it was given away; a full
-    // repaint in any case, since others have written to it.
+    // repaint in any case, since others have written to it. Its clear
+    // takes the terminal modes and the alternate screen again.
     TakeSize();
+    InputModes(true);
 }
 
 void TerminalPresenter::Bell() {
@@ -219,6 +237,7 @@ void TerminalPresenter::TakeSize() {
     rows_ = getmaxy(stdscr);
     cols_ = getmaxx(stdscr);
     fits_ = rows_ >= kRows && cols_ >= kColumns;
+    if (writer_) writer_->SetTerminalSize(rows_, cols_);
     full_repaint_ = true;
     clearok(curscr, TRUE);
     Present();
@@ -242,29 +261,37 @@ void TerminalPresenter::Present() {
     }
     if (!fits_) {
         if (full_repaint_) DrawNotice();
+        full_repaint_ = false;
     } else {
         if (full_repaint_) werase(stdscr);
-        for (int i = 0; i < kColumns * kRows; ++i) {
-            if (full_repaint_ || cells_[i] != drawn_[i]) DrawCell(i);
+        // Before the console's first screen there is nothing to draw but
+        // the clear.
+        if (have_version_) {
+            for (int i = 0; i < kColumns * kRows; ++i) {
+                if (full_repaint_ || cells_[i] != drawn_[i]) DrawCell(i);
+            }
+            drawn_ = cells_;
+            full_repaint_ = false;
         }
-        drawn_ = cells_;
     }
-    full_repaint_ = false;
     PlaceCursor();
     Flush();
 }
 
 void TerminalPresenter::PresentCells() {
     if (full_repaint_) {
-        // curses clears the screen (and so takes its modes again after a
-        // stop); then every cell is written, whatever was there.
+        // One clear, by curses, which so also takes its modes (and after a
+        // stop the alternate screen) again; then the writer writes each
+        // cell once, and not before the console's first screen.
         werase(stdscr);
+        BlackenBeyond();
         clearok(curscr, TRUE);
         Flush();
-        shown_.fill(kUnknownCell);
+        shown_.fill(cleared_);
         writer_->Forget();
         full_repaint_ = false;
     }
+    if (!have_version_) return;
     std::array<ScreenCell, kColumns * kRows> wanted;
     for (int i = 0; i < kColumns * kRows; ++i) wanted[static_cast<std::size_t>(i)] = Look(i);
     std::string out;
@@ -326,13 +353,25 @@ void TerminalPresenter::DrawCell(int index) {
     mvwadd_wchnstr(stdscr, index / kColumns, index % kColumns, &glyph, 1);
 }
 
+void TerminalPresenter::BlackenBeyond() {
+    if (black_pair_ <= 0) return;
+    const chtype blank = ' ' | COLOR_PAIR(black_pair_);
+    for (int row = 0; row < rows_; ++row) {
+        const int from = row < kRows ? kColumns : 0;
+        if (from < cols_) mvwhline(stdscr, row, from, blank, cols_ - from);
+    }
+}
+
 void TerminalPresenter::DrawNotice() {
     char text[160];
     std::snprintf(text, sizeof text,
                   "etacs-service needs a terminal of %dx%d characters; this one is %dx%d.",
                   kColumns, kRows, cols_, rows_);
     const TerminalColour look = MapAttribute(kNoticeAttr, colours_);
+    // On black, as the screen it stands for.
+    if (black_pair_ > 0) wbkgdset(stdscr, ' ' | COLOR_PAIR(black_pair_));
     werase(stdscr);
+    wbkgdset(stdscr, ' ');
     wattr_set(stdscr, CursesAttributes(look), PairNumber(look.fg, look.bg, colours_), nullptr);
     const std::vector<std::string> lines = WrapWords(text, cols_);
     for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row)

@@ -51,6 +51,7 @@ private:
     };
 
     void SetUpColours();
+    void ChooseBlanks();
     void InputModes(bool on);
     bool ReadInput(std::int64_t now_us);
     void TakeSize();
@@ -58,6 +59,7 @@ private:
     void PresentCells();
     ScreenCell Look(int index) const;
     void DrawCell(int index);
+    void BlackenBeyond();
     void DrawNotice();
     void PlaceCursor();
     void Flush();
@@ -79,6 +81,10 @@ private:
     std::unique_ptr<ScreenWriter> writer_;
     std::array<ScreenCell, kColumns * kRows> shown_{};
     std::array<Cell, kColumns * kRows> drawn_{};
+    // What a cell shows after curses' clear, and the pair that is black on
+    // black (-1 none, 0 where pair 0 is).
+    ScreenCell cleared_{};
+    short black_pair_ = -1;
     CursorState cursor_{};
     bool have_version_ = false;
     std::uint64_t version_ = 0;

@@ -94,6 +94,61 @@ TEST(CommandLineOptions, WrongOptionsAreErrorsThatSayWhy) {
     }
 }
 
+TEST(CommandLineOptions, BatchOperationsTakeTheirFileAndTheSwitchesThatNeedNoScreen) {
+    struct Case {
+        std::vector<std::string_view> args;
+        BatchOperation op;
+        std::string file;
+        bool json;
+        std::vector<std::string> dos;
+    };
+    const Case cases[] = {
+        {{"--read", "JOB.SAV"}, BatchOperation::Read, "JOB.SAV", false, {}},
+        {{"--read=JOB.SAV", "/t", "/C2"}, BatchOperation::Read, "JOB.SAV", false, {"/t", "/C2"}},
+        {{"--json", "--program", "/T"}, BatchOperation::Program, "/T", true, {}},
+        {{"--compare=A B.CNF", "/com1"}, BatchOperation::Compare, "A B.CNF", false, {"/com1"}},
+        {{"--esn", "--json", "--com2=sim", "/c2"}, BatchOperation::Esn, "", true, {"/c2"}},
+        {{"--read-short-numbers", "S.TXT"}, BatchOperation::ReadShortNumbers, "S.TXT", false, {}},
+        {{"--write-short-numbers=S.TXT"}, BatchOperation::WriteShortNumbers, "S.TXT", false, {}},
+        {{"--clear-short-numbers", "--trace=t"}, BatchOperation::ClearShortNumbers, "", false, {}},
+        {{"/M", "/E"}, BatchOperation::None, "", false, {"/M", "/E"}},
+    };
+    for (const Case& c : cases) {
+        const ParsedServiceOptions p = Parse(c.args);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_EQ(p.options->batch, c.op) << c.file;
+        EXPECT_EQ(p.options->batch_file, c.file);
+        EXPECT_EQ(p.options->json, c.json);
+        EXPECT_EQ(p.options->dos_params, c.dos);
+    }
+}
+
+TEST(CommandLineOptions, BatchUsageErrorsSayWhat) {
+    const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+        {{"--esn", "--read", "X"}, "one operation a run: --esn and --read"},
+        {{"--clear-short-numbers", "--clear-short-numbers"}, "one operation a run"},
+        {{"--read", "X", "/M"}, "/M makes no sense without a screen"},
+        {{"--esn", "/e"}, "/E makes no sense without a screen"},
+        {{"--esn", "/NM"}, "/nm makes no sense without a screen"},
+        // Inside a longer word nothing is a switch without a screen.
+        {{"--esn", "/TEST"}, "/TEST is no switch of batch mode"},
+        {{"--esn", "/c10"}, "/c10 is no switch of batch mode"},
+        {{"--read"}, "--read needs a data file"},
+        {{"--compare="}, "--compare needs a data file"},
+        {{"--read-short-numbers"}, "--read-short-numbers needs a short-number text file"},
+        {{"--json"}, "--json needs an operation"},
+        {{"--esn=x"}, "unknown option --esn=x"},
+        {{"--reader=x"}, "unknown option --reader=x"},
+    };
+    for (const auto& [args, error] : cases) {
+        const ParsedServiceOptions p = Parse(args);
+        EXPECT_FALSE(p.options) << error;
+        EXPECT_EQ(p.error.rfind(error, 0), 0u) << p.error;
+    }
+    // --help still answers, whatever else is given.
+    EXPECT_TRUE(Parse({"--esn", "/M", "--help"}).options);
+}
+
 TEST(CommandLineOptions, TheOptionWinsOverTheEnvironmentAndAnEmptyVariableIsRefused) {
     ServiceOptions o;
     o.com1 = "sim";

@@ -9,14 +9,15 @@
 
 #include "E2eFixture.h"
 #include "app/ServiceApp.h"
+#include "platform/Chars.h"
 #include "platform/Keyboard.h"
 
 namespace etacs::e2e {
 namespace {
 
 namespace scan = platform::scan;
-constexpr std::uint8_t kEsc = 27, kEnter = 13;
-constexpr std::uint8_t kF2 = 60, kF4 = 62;
+using platform::chars::kEnter;
+constexpr std::uint8_t kF2 = scan::F2, kF4 = scan::F4;
 
 class CompareDifferencesTest : public E2eTest {
 protected:

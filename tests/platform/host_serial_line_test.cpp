@@ -260,38 +260,47 @@ TEST_F(HostSerialLineTest, AVanishedDeviceMakesTheLineSilent) {
 // the next pty made: often a terminal window. Opening that as the port
 // would set it raw and take its keys.
 TEST_F(HostSerialLineTest, TheNumberOfAVanishedPtyIsLeftToTheTerminalThatGetsIt) {
-    HostSerialLine line(path_);
-    ASSERT_TRUE(line.Open()) << line.Failure();
-    CloseMaster();
-    WaitAndService(line, 0);
-    ASSERT_TRUE(line.IsSilent());
-    line.Close();
     // New ptys get the lowest free number: the one just freed, unless
-    // another program is quicker.
-    std::vector<int> masters;
-    int other = -1;
-    termios before{};
-    for (int i = 0; i < 64 && other < 0; ++i) {
-        int master = -1;
-        std::string path;
-        termios t{};
-        ASSERT_TRUE(support::OpenCookedPty(master, path, t));
-        masters.push_back(master);
-        if (path == path_) {
-            other = master;
-            before = t;
+    // another program is quicker; then the whole of it again on a new pty.
+    constexpr int kAttempts = 20;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (attempt > 0) {
+            ASSERT_TRUE(support::OpenCookedPty(master_, path_, before_));
         }
+        HostSerialLine line(path_);
+        ASSERT_TRUE(line.Open()) << line.Failure();
+        CloseMaster();
+        WaitAndService(line, 0);
+        ASSERT_TRUE(line.IsSilent());
+        line.Close();
+        std::vector<int> masters;
+        int other = -1;
+        termios before{};
+        for (int i = 0; i < 64 && other < 0; ++i) {
+            int master = -1;
+            std::string path;
+            termios t{};
+            ASSERT_TRUE(support::OpenCookedPty(master, path, t));
+            masters.push_back(master);
+            if (path == path_) {
+                other = master;
+                before = t;
+            }
+        }
+        if (other >= 0) {
+            EXPECT_FALSE(line.Open());
+            EXPECT_EQ(line.Failure(), path_ +
+                                          ": the device went away and is not back (its name is "
+                                          "another terminal's now)");
+            termios after{};
+            ASSERT_EQ(tcgetattr(other, &after), 0);
+            EXPECT_EQ(after.c_lflag, before.c_lflag);
+            EXPECT_EQ(after.c_iflag, before.c_iflag);
+        }
+        for (const int m : masters) close(m);
+        if (other >= 0) return;
     }
-    ASSERT_GE(other, 0) << "no new pty was given " << path_;
-    EXPECT_FALSE(line.Open());
-    EXPECT_EQ(line.Failure(), path_ +
-                                  ": the device went away and is not back (its name is "
-                                  "another terminal's now)");
-    termios after{};
-    ASSERT_EQ(tcgetattr(other, &after), 0);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    for (const int m : masters) close(m);
+    FAIL() << "no new pty was given the vanished one's number in " << kAttempts << " tries";
 }
 
 TEST_F(HostSerialLineTest, APtyHasNoModemLinesAndThatIsNoError) {

@@ -54,17 +54,20 @@ bool ServiceRig::Service(std::int64_t now_us) {
     };
     // Until the wait takes it: a wait drops the keys it finds when it begins.
     if (pc_.Keys().KeyPressed()) return false;
+    // A key pushed before the box's wait began is dropped by it and pushed
+    // again: the box is kept once.
+    const auto answer = [&](std::uint8_t key) {
+        if (answered_.empty() || answered_.back() != screen) answered_.push_back(screen);
+        pc_.Keys().Push(key);
+    };
     if (shows(" ERROR ")) {
         saw_error_ = true;
-        answered_.push_back(screen);
-        pc_.Keys().Push(' ');
+        answer(' ');
     } else if (shows(" DIFFERENCES ")) {
         // A compare that found differences lists them before it returns.
-        answered_.push_back(screen);
-        pc_.Keys().Push(27);
+        answer(platform::chars::kEsc);
     } else if (shows("Press Any Key")) {
-        answered_.push_back(screen);
-        pc_.Keys().Push(' ');
+        answer(' ');
     } else if (shows("(Y/N) ?")) {
         // "Are you sure (Y/N) ?", "overwrite it (Y/N) ?"
         pc_.Keys().Push('y');

@@ -57,9 +57,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-screen_text() { tmx capture-pane -p -t "$CURRENT"; }
+# tmux keeps a glyph of a terminal's line-drawing set as the byte that
+# names it: capture-pane -p shows the byte ('q' for a line), -e the set's
+# switch (SO, SI) around it too. This shows the glyphs themselves.
+line_drawing_as_glyphs() {
+    perl -CSD -Mutf8 -pe 's/\x0e([^\x0f]*)\x0f?/glyphs($1)/ge;
+        sub glyphs { $_[0] =~ s{(\e\[[0-9;:]*m)|([^\e]+)}
+            {$1 // ($2 =~ tr|`afgjklmnqtuvwxyz{}~|◆▒°±┘┐┌└┼─├┤┴┬│≤≥π£·|r)}ger }'
+}
+screen_text() {
+    tmx capture-pane -p -e -t "$CURRENT" | line_drawing_as_glyphs | perl -pe 's/\e\[[0-9;:]*m//g'
+}
 # The screen with its colours as SGR sequences.
-screen_colours() { tmx capture-pane -p -e -t "$CURRENT"; }
+screen_colours() { tmx capture-pane -p -e -t "$CURRENT" | line_drawing_as_glyphs; }
 pane_format() { tmx display -p -t "$CURRENT" "$1"; }
 
 fail() {

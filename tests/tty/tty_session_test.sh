@@ -4,7 +4,8 @@
 # mouse, the about box and the way out, and the terminal usable afterwards.
 # Then a shorter session under each display switch: /M uses no colour but
 # black, white and grey; /E draws a window in one step instead of growing
-# it; /nm leaves clicks alone while every key still works.
+# it; /nm leaves clicks alone while every key still works. Last, the same
+# screens under each terminal tmux may be told it is.
 #
 # Usage: tty_session_test.sh BINARY
 set -u
@@ -116,9 +117,25 @@ click_into_a_field() {
     wait_for "the digit typed at the clicked place" line_matches "${label}${typed}${number:1}"
 }
 
+# row_colours ROW: the row as tmux captures it, with its attributes.
+row_colours() { screen_colours | sed -n "${1}p"; }
+
+# The drawn pointer shows where the mouse was used and goes when a key is
+# typed: a click on the desktop (which does nothing there) changes its row
+# until a key that changes nothing else.
+pointer_while_the_mouse_is_used() {
+    local row=23 before
+    before=$(row_colours "$row")
+    click 3 "$row"
+    wait_for "the pointer on the clicked cell" test "$(row_colours "$row")" != "$before"
+    keys Right
+    wait_for "the pointer gone after a key" test "$(row_colours "$row")" == "$before"
+}
+
 run_full() {
     start full 80 25
     open_simulated_telephone
+    pointer_while_the_mouse_is_used
     click_into_a_field
 
     keys Escape
@@ -186,6 +203,84 @@ run_switch() {
     check_after_exit 0
 }
 
+# The screen as tmux keeps it, colours as SGR, the status line's time of
+# day left aside.
+screen_looks() { screen_colours | sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/'; }
+# The same screen at two polls in a row: nothing more is being drawn.
+LAST_LOOKS=""
+LOOKS=""
+steady() {
+    local now
+    now=$(screen_looks)
+    [[ $now == "$LAST_LOOKS" ]] && return 0
+    LAST_LOOKS=$now
+    return 1
+}
+
+# keep_looks WHAT: waits until the screen is drawn and adds it to $LOOKS.
+keep_looks() {
+    LAST_LOOKS=""
+    wait_for "$1 drawn" steady
+    screen_looks >>"$LOOKS"
+}
+
+# looks_under TERM: as tmux shows them to a program told TERM, the editor's
+# first page, the Edit menu's box (single lines) and the next title's box
+# over it, the page chosen from the box, the about box over it and the page
+# after it, kept in $WORK/looks-TERM.
+looks_under() {
+    local term=$1 program=$BINARY
+    BINARY=env
+    start "looks-$term" 80 25 TERMINFO="$WORK/terminfo" TERM="$term" "$program" /c1
+    BINARY=$program
+    LOOKS="$WORK/looks-$term"
+    : >"$LOOKS"
+    wait_for "the editor's first page under TERM=$term" on_screen "CUSTOMER DATA"
+    keep_looks "the editor's first page"
+    keys Escape
+    wait_for "the Edit menu's box under TERM=$term" edit_box_shown
+    keep_looks "the Edit menu's box"
+    keys Right
+    wait_for "the next title's box under TERM=$term" other_box_shown
+    keep_looks "the next title's box"
+    keys Left
+    wait_for "the Edit menu's box again under TERM=$term" edit_box_shown
+    keys Down Enter
+    wait_for "the first country page under TERM=$term" on_screen "COUNTRY DATA 1"
+    keep_looks "the first country page"
+    keys F1
+    wait_for "the about box under TERM=$term" about_shown
+    keep_looks "the about box"
+    keys Space
+    wait_for "the page back under TERM=$term" about_gone_editor_back
+    keep_looks "the page after the about box"
+    keys M-x
+    check_after_exit 0
+}
+
+# Inside tmux the program writes for each terminal other bytes (line glyphs
+# in the set the terminal switches to, other moves and colour strings), and
+# tmux must come to show from each the screens it shows from a terminal of
+# the same colours that has no line-drawing set and no repeat, to which
+# every glyph goes in UTF-8.
+run_same_looks_under_every_terminal() {
+    infocmp -1 -x xterm-256color |
+        sed -E '/^[a-z]/s/^[^,]*,/plain-256color|xterm-256color in UTF-8 alone,/;
+            /^\t(acsc|smacs|rmacs|enacs|rep)=/d' >"$WORK/plain-256color.src" &&
+        tic -x -o "$WORK/terminfo" "$WORK/plain-256color.src" ||
+        fail "cannot make the terminal without line drawing"
+    local term
+    for term in plain-256color xterm-256color screen-256color tmux-256color; do
+        looks_under "$term"
+    done
+    for term in xterm-256color screen-256color tmux-256color; do
+        diff "$WORK/looks-plain-256color" "$WORK/looks-$term" >"$WORK/looks-$term.diff" ||
+            fail "the screens under TERM=$term differ from those in UTF-8 alone:" \
+                "$(head -c 2000 "$WORK/looks-$term.diff")"
+    done
+    echo "ok: the same screens under every terminal"
+}
+
 # paste TEXT: the terminal gets TEXT in one write, as from a paste.
 paste() {
     tmx set-buffer -- "$1" && tmx paste-buffer -t "$CURRENT" || fail "tmux could not paste"
@@ -215,4 +310,5 @@ run_paste
 run_switch mono /M
 run_switch at-once /E
 run_switch no-mouse /nm
+run_same_looks_under_every_terminal
 echo "tty_session_test: all passed"

@@ -1,0 +1,139 @@
+#include "app/BatchResult.h"
+
+#include <cstdio>
+
+#include "platform/Cp437.h"
+
+namespace etacs::app {
+
+namespace {
+
+// The length of the UTF-8 sequence that begins at text[i], 0 when none does.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t n = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        n = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        n = 4;
+    if (n == 0 || i + n > text.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+std::string Utf8Of(const std::string& cp437) {
+    return platform::Cp437TextToUtf8(cp437);
+}
+
+std::string MessageOf(const ui::ErrorReport& report) {
+    std::string message;
+    for (const std::string& line : ui::ErrorMessageLines(static_cast<std::int16_t>(report.Number)))
+        message += (message.empty() ? "" : " ") + line;
+    return message;
+}
+
+// The cause alone, as the error line has it in brackets.
+std::string CauseOf(const ui::ErrorReport& report) {
+    return ui::ErrorLine({0, report.Cause, report.More});
+}
+
+std::string Field(const char* name, const std::string& json_value) {
+    return JsonString(name) + ":" + json_value;
+}
+
+std::string DifferencesJson(const BatchRun& run) {
+    std::string out = "[";
+    for (const ui::DifferenceRow& row : run.Differences) {
+        if (out.size() > 1) out += ",";
+        out += "{" + Field("page", JsonString(Utf8Of(row.Page))) + "," +
+               Field("label", JsonString(Utf8Of(row.Field))) + "," +
+               Field("file", JsonString(Utf8Of(row.OnScreen))) + "," +
+               Field("telephone", JsonString(Utf8Of(row.InTelephone))) + "}";
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+int StatusOfError(std::uint16_t number) {
+    if (number == ui::error::kPortNotOpened) return batch_status::kPort;
+    if (number == ui::error::kNoResponse) return batch_status::kNoAnswer;
+    if (number == ui::error::kOtherTelephone) return batch_status::kOtherTelephone;
+    if ((number >= 13 && number <= 24) || number == 30 || number == 31 || number == 99)
+        return batch_status::kFile;
+    return batch_status::kLinkFailed;
+}
+
+int BatchStatus(BatchOperation op, const BatchRun& run) {
+    if (!run.Errors.empty()) return StatusOfError(run.Errors.front().Number);
+    // Every operation that ends well says so; one that said nothing did
+    // not get there.
+    if (run.Outcome.empty()) return batch_status::kLinkFailed;
+    if (op == BatchOperation::Compare && run.Outcome != "compare: match")
+        return batch_status::kDiffers;
+    return batch_status::kDone;
+}
+
+const char* BatchResultWord(int status) {
+    if (status == batch_status::kDone) return "done";
+    if (status == batch_status::kDiffers) return "differs";
+    return "failed";
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t n = Utf8Length(text, i);
+            out += n == 0 ? std::string("\\ufffd") : std::string(text.substr(i, n));
+            i += n == 0 ? 1 : n;
+            continue;
+        }
+        ++i;
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string BatchJson(const BatchFacts& facts, const BatchRun& run) {
+    const ui::ErrorReport first = run.Errors.empty() ? ui::ErrorReport{} : run.Errors.front();
+    const std::string message = facts.Failure.empty() ? Utf8Of(MessageOf(first)) : facts.Failure;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", facts.Seconds);
+    std::string out = "{" + Field("operation", JsonString(BatchOptionName(facts.Operation) + 2));
+    out += "," + Field("port", JsonString("COM" + std::to_string(facts.Com)));
+    out += "," + Field("device", JsonString(facts.Device));
+    if (!facts.File.empty()) out += "," + Field("file", JsonString(facts.File));
+    out += "," + Field("result", JsonString(BatchResultWord(facts.Status)));
+    out += "," + Field("status", std::to_string(facts.Status));
+    out += "," + Field("message", JsonString(message));
+    out += "," + Field("cause", JsonString(Utf8Of(CauseOf(first))));
+    out += "," + Field("seconds", seconds);
+    if (facts.Operation == BatchOperation::Esn && facts.Status == batch_status::kDone)
+        out += "," + Field("esn", "{" + Field("decimal", JsonString(run.EsnDecimal)) + "," +
+                                      Field("hex", JsonString(run.EsnHex)) + "}");
+    if (facts.Operation == BatchOperation::Compare)
+        out += "," + Field("differences", DifferencesJson(run));
+    return out + "}\n";
+}
+
+}  // namespace etacs::app
