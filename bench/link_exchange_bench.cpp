@@ -7,9 +7,11 @@
 // of the exchange at the speed it went at, ten bits a byte, and the pauses
 // the exchange must make, each named below), with the ratio of the time on
 // the wire and of the time to the result to it; and the time until its
-// result shows,
-// which no longer waits for the closing pause, beside the time on the wire,
-// which is when the result showed before. And, as etacs-phonesim sees it
+// result shows, which waits for none of leaving test mode (the settle
+// waits, the end of block, the leave command, the closing pause), beside
+// the time on the wire, which is when the result showed before. A read's
+// time from F2 to its result has a budget of 2.5 s on the simulated
+// telephone's timing; over it, the run fails. And, as etacs-phonesim sees it
 // at the slave, how long after the command that leaves test mode (E0 63)
 // the line was back at 600 baud, beside the 45 ticks (2.47 s) it must be.
 
@@ -38,6 +40,10 @@ using etacs::support::ServiceRig;
 
 // 45 ticks of the BIOS clock.
 constexpr double kRestAfterLeaveS = 45 / 18.2065;
+// From F2 to the result of a read, over the pty.
+constexpr double kReadResultBudgetS = 2.5;
+// Set when a run went over a budget: the program's exit status says so.
+bool over_budget = false;
 
 struct Operation {
     const char* name;
@@ -264,10 +270,26 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
             result / floor.result[i]);
     }
     std::remove(log_path.c_str());
+    // The read is the first operation; its time to the result is from the
+    // call F2 makes to the box closed with the image read.
+    const double read_result = total.result[0] / runs;
+    state.counters["read_f2_to_result_s"] = read_result;
+    std::printf("read     from F2 to the result: %.3f s (budget %.1f s)%s\n", read_result,
+                kReadResultBudgetS, read_result > kReadResultBudgetS ? ": OVER BUDGET" : "");
+    if (read_result > kReadResultBudgetS) {
+        over_budget = true;
+        state.SkipWithError("a read's result came after its budget");
+    }
 }
 
 BENCHMARK(BM_ServiceExchangesOverPty)->Iterations(2)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return over_budget ? 1 : 0;
+}

@@ -107,7 +107,7 @@ bool ServiceApp::HandsetKey(std::uint8_t ch, bool& mode) {
 
 void ServiceApp::RunHandsetWindow() {
     // The telephone is still owed the end of the last exchange.
-    FinishPause();
+    FinishLeaving();
     ui::HotZoneList zones;
     dialogs_.AddHandsetZones(zones, true);
     Input->HideTextCursor();

@@ -238,8 +238,9 @@ void ServiceApp::CompareWithTelephone(defs::AreaSet areas) {
         return failure;
     });
     if (written) {
-        // Only now is a key taken: the wait drops what was typed while the
-        // test mode was being left, so the prompt must not come before it.
+        // Only now is a key taken: the wait drops what was typed during the
+        // transfer. Test mode is left on the clock meanwhile, so the answer
+        // may come before the telephone has had its closing.
         pc_.Screen().GotoXY(1, kCompareWaitRow);
         pc_.Screen().Write("Press Any Key ... ");
         const ui::PointerShown pointer(Input);

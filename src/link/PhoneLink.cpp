@@ -1,5 +1,7 @@
 #include "link/PhoneLink.h"
 
+#include "platform/Clock.h"
+#include "platform/Pc.h"
 #include "serial/AsyncStatus.h"
 #include "serial/UartPort.h"
 
@@ -70,24 +72,42 @@ void PhoneLink::SetPortSpeed(std::uint32_t baud) {
     NoteLinkChange();
 }
 
-void PhoneLink::DeferPause(std::int64_t until_us, std::optional<std::uint32_t> baud_after) {
+void PhoneLink::DeferClosing(std::vector<ClosingStep> steps,
+                             std::optional<std::uint32_t> baud_after) {
     FinishPause();
-    pause_.until_us = until_us;
+    pause_.steps = std::move(steps);
+    pause_.next = 0;
     pause_.baud_after = baud_after;
+    if (pause_.steps.empty()) pause_.steps.push_back({});
+    pause_.until_us = platform::NextTickUs(driver_.Machine().Time().NowUs(), pause_.steps[0].ticks);
     pause_.pending = true;
     driver_.Machine().AddSource(pause_);
 }
 
 void PhoneLink::FinishPause() {
-    // Each entry services the pause, which ends itself when due; the idle
-    // wait in between sleeps until then.
+    // Each entry services the closing, which moves on by itself when a step
+    // is due; the idle wait in between sleeps until then.
     while (pause_.pending) driver_.Machine().Ticks();
 }
 
 bool PhoneLink::Pause::Service(std::int64_t now_us) {
     if (!pending || now_us < until_us) return false;
-    link.EndPause();
+    link.EndStep(now_us);
     return true;
+}
+
+// A wait of n ticks ends at the n-th change of the count after its start,
+// as a loop that watches the count would see it; a step's bytes go out at
+// the first look after that, and the next step counts from there.
+void PhoneLink::EndStep(std::int64_t now_us) {
+    const ClosingStep& step = pause_.steps[pause_.next];
+    if (port_)
+        for (const std::uint8_t b : step.bytes) port_->PutChar(b);
+    if (++pause_.next < pause_.steps.size()) {
+        pause_.until_us = platform::NextTickUs(now_us, pause_.steps[pause_.next].ticks);
+        return;
+    }
+    EndPause();
 }
 
 void PhoneLink::EndPause() {

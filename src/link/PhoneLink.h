@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/EventSource.h"
 #include "serial/ComPort.h"
@@ -37,13 +38,20 @@ public:
     std::uint32_t BytesReceived() const { return bytes_received_; }
     void SetPortSpeed(std::uint32_t baud);
 
-    // A pause the telephone is owed before the link is used again, which
-    // ends at until_us with the port set to baud_after, if given. It runs
-    // on the clock while the program goes on; whatever uses the link next
-    // (a byte sent, a speed set, the port opened or closed) first waits for
-    // what remains of it.
-    void DeferPause(std::int64_t until_us, std::optional<std::uint32_t> baud_after);
-    // Waits for what remains of a deferred pause, if any.
+    // One step of what the telephone is owed after an exchange: let `ticks`
+    // tick changes pass, then send `bytes`.
+    struct ClosingStep {
+        std::uint16_t ticks = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    // What the telephone is owed before the link is used again: the steps
+    // in order, the first counted from now, each from the end of the one
+    // before, then the port set to baud_after, if given. It runs on the
+    // clock while the program goes on, so a result can show before it;
+    // whatever uses the link next (a byte sent, a speed set, the port
+    // opened or closed) first waits for what remains of it.
+    void DeferClosing(std::vector<ClosingStep> steps, std::optional<std::uint32_t> baud_after);
+    // Waits for what remains of a deferred closing, if any.
     void FinishPause();
     bool PausePending() const { return pause_.pending; }
 
@@ -59,17 +67,22 @@ protected:
     serial::UartDriver& driver_;
 
 private:
-    // The deferred pause as a source of the PC's idle loop, so that it ends
-    // on time however the program waits meanwhile.
+    // The deferred closing as a source of the PC's idle loop, so that each
+    // step ends on time however the program waits meanwhile.
     struct Pause final : platform::EventSource {
         explicit Pause(PhoneLink& link) : link(link) {}
         std::int64_t NextDueUs() const override { return pending ? until_us : platform::kNever; }
         bool Service(std::int64_t now_us) override;
         PhoneLink& link;
         bool pending = false;
+        // Invariant while pending: steps[next] ends at until_us.
+        std::vector<ClosingStep> steps;
+        std::size_t next = 0;
         std::int64_t until_us = 0;
         std::optional<std::uint32_t> baud_after;
     };
+    // The step due now is over: its bytes go out, the next step begins.
+    void EndStep(std::int64_t now_us);
     void EndPause();
     void NoteLinkChange() {
         if (LinkChanged) LinkChanged();

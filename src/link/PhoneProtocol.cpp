@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Pc.h"
@@ -89,7 +90,7 @@ bool PhoneProtocol::TestInputShown() const {
 }
 
 bool PhoneProtocol::EnterTestMode() {
-    FinishPause();
+    FinishLeaving();
     Drain();
     LastFailure = {};
     const std::uint32_t received = BytesReceived();
@@ -181,13 +182,13 @@ bool PhoneProtocol::ChangeLinkSpeed(std::uint32_t baud) {
 void PhoneProtocol::LeaveTestMode(const std::uint8_t* keys, std::size_t count,
                                   std::optional<std::uint32_t> rest_baud) {
     Drain();
-    PumpTicks(kSettleTicks);
-    SendByte(kEndOfBlock);
-    PumpTicks(kSettleTicks);
-    for (std::size_t i = 0; i < count; ++i) SendByte(keys[i]);
-    // The telephone needs the pause, not the user: the result can show now.
-    platform::Pc& pc = driver_.Machine();
-    DeferPause(platform::NextTickUs(pc.Time().NowUs(), kLeaveTicks), rest_baud);
+    // The telephone needs the settle waits, the end of block, the keys and
+    // the pause, not the user: the result can show now. The display stream
+    // meanwhile waits in the receive buffer for the next look at it.
+    DeferClosing({{kSettleTicks, {kEndOfBlock}},
+                  {kSettleTicks, std::vector<std::uint8_t>(keys, keys + count)},
+                  {kLeaveTicks, {}}},
+                 rest_baud);
 }
 
 void PhoneProtocol::EndTestMode(std::optional<std::uint32_t> rest_baud) {
@@ -197,6 +198,14 @@ void PhoneProtocol::EndTestMode(std::optional<std::uint32_t> rest_baud) {
 
 void PhoneProtocol::EndTestModeByKeys() {
     LeaveTestMode(kLeaveKeys, std::size(kLeaveKeys), std::nullopt);
+}
+
+void PhoneProtocol::FinishLeaving() {
+    // Each look at the clock is an entry, which serves the closing steps.
+    while (PausePending()) {
+        Drain();
+        driver_.Machine().Ticks();
+    }
 }
 
 }  // namespace etacs::link

@@ -67,12 +67,17 @@ public:
     // set; AreaBuffer holds AreaCount bytes. Area 0 is cut into one frame per
     // short-number record, each record's length taken from its bytes 2 and 3.
     std::uint16_t WriteArea();
-    // Both leave the test mode and return before its closing pause, which
-    // the link owes the telephone from then on (see DeferPause); the port
-    // goes to rest_baud after it, if given.
+    // Both leave the test mode and return at once: what follows the data
+    // (the settle waits, the end of block, the keys that end test mode and
+    // the closing pause) the link owes the telephone from then on (see
+    // DeferClosing); the port goes to rest_baud after it, if given.
     void EndTestMode(std::optional<std::uint32_t> rest_baud = std::nullopt);
     // Leaves the test mode of a telephone of another type.
     void EndTestModeByKeys();
+    // Waits for what remains of leaving test mode, interpreting the display
+    // stream meanwhile as every wait of the link does, so that none of it
+    // is left to take in once the link is free.
+    void FinishLeaving();
 
     // Transfer state; the caller sets what each transfer's Pre names.
     std::uint8_t NibbleMode = 0;

@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(app->OpenPort(1, 600));
     }
     ~SimAppTest() override {
-        // The application waits out the telephone's closing pause as it
+        // The application waits out the end of test mode as it
         // goes; a test's look, made of the test's locals, must not run then.
         look = nullptr;
         app.reset();

@@ -183,7 +183,9 @@ TEST_F(ExchangeTest, TheProgressBoxesShowHowFarEachAreaHasGot) {
     const std::string full = std::string(20, '\xDB') + " 100%";
     EXPECT_TRUE(writing.marks.count(empty)) << "no empty bar";
     EXPECT_TRUE(writing.marks.count(half)) << "no half bar";
-    EXPECT_TRUE(writing.marks.count(full)) << "no full bar";
+    // The box closes as soon as the last frame is acknowledged, with test
+    // mode still to be left: no look finds the full bar standing.
+    EXPECT_FALSE(writing.marks.count(full)) << "the box waited after the last frame";
 
     Seen reading;
     watch_box(reading, ui::Dialog::ReadProgress, 4);
@@ -209,7 +211,7 @@ TEST_F(ExchangeTest, TheProgressBoxesShowHowFarEachAreaHasGot) {
     EXPECT_TRUE(confirmed);
     EXPECT_FALSE(clearing.cursor_moved);
     EXPECT_TRUE(clearing.marks.count(half));
-    EXPECT_TRUE(clearing.marks.count(full));
+    EXPECT_FALSE(clearing.marks.count(full)) << "the box waited after the last frame";
     EXPECT_GT(clearing.marks.size(), 20u) << "the bar moved in few steps";
     EXPECT_TRUE(line->Phone().Mem().short_numbers.empty());
 }

@@ -17,9 +17,9 @@ protected:
     app::ServiceApp& App() { return *program->App(); }
     // Both ends of the cable back at the resting speed.
     bool AtRest() { return com1 && com1->PcBaud() == 600 && com1->Phone().Baud() == 600; }
-    // The closing pause of test mode, 45 ticks: the result shows before it,
-    // the port rests after it, with the program left alone meanwhile.
-    static constexpr std::int64_t kClosingPauseMs = 2500;
+    // Leaving test mode, 9 + 9 + 45 ticks: the result shows before it, the
+    // port rests after it, with the program left alone meanwhile.
+    static constexpr std::int64_t kClosingPauseMs = 3600;
     // The editor again after an exchange: a look at once, then leave once
     // the pause is over, both ends at rest by then.
     void ThenEditorAtRest(std::function<void()> look, std::string what = {}) {
@@ -87,16 +87,21 @@ TEST_F(ExchangesTest, AReadMakesTheImageTheTelephonesAndACompareThenMatches) {
     EXPECT_TRUE(country);
 }
 
-// When the result shows, the telephone is still owed the closing pause of
-// test mode: whatever uses the link next waits for what remains of it, so
-// the bytes go out as they would after a full pause, and the program's end
-// waits for it too.
-TEST_F(ExchangesTest, TheResultShowsAtOnceAndWhatComesNextWaitsForTheClosingPause) {
-    constexpr std::uint8_t kLeave = 0x63, kTestModeRequest = 0xDF;
+// The result shows as soon as the last frame is acknowledged: the telephone
+// is still owed the leave sequence (the settle waits, the end of block, the
+// leave command and the closing pause), which goes out afterwards; whatever
+// uses the link next waits for what remains of it, so the bytes go out as
+// they would after the whole sequence, and the program's end waits for it
+// too.
+TEST_F(ExchangesTest, TheResultShowsAtTheLastFrameAndWhatComesNextWaitsForTheLeaveSequence) {
+    constexpr std::uint8_t kAcknowledge = 0xBB, kEndOfBlock = 0xBD, kClear = 0xE0, kLeave = 0x63,
+                           kTestModeRequest = 0xDF;
     // 45 tick changes: 44 to 45 tick periods of 54.9 ms, less the time the
     // leave command itself takes on the line at 9600 baud.
     constexpr std::int64_t kPauseAtLeastUs = 44 * 54'925 - 2'000;
     constexpr std::int64_t kPauseAtMostUs = 45 * 54'925 + 20'000;
+    // Each settle wait: 9 tick changes.
+    constexpr std::int64_t kSettleAtLeastUs = 8 * 54'925;
     struct Case {
         const char* what;
         bool then_compare;  // or the end of the program
@@ -106,12 +111,12 @@ TEST_F(ExchangesTest, TheResultShowsAtOnceAndWhatComesNextWaitsForTheClosingPaus
         from_pc_us.clear();
         Start({"/c1"});
         std::int64_t shown_us = -1;
-        std::size_t leave_at = 0;
+        std::size_t shown_at = 0;
         script->When("CUSTOMER DATA", [&] { Read(); });
         script->When("Reading ", [] {});
         script->When("CUSTOMER DATA", [&] {
             shown_us = clock.NowUs();
-            leave_at = from_pc.size();
+            shown_at = from_pc.size();
             if (c.then_compare)
                 Compare();
             else
@@ -122,11 +127,19 @@ TEST_F(ExchangesTest, TheResultShowsAtOnceAndWhatComesNextWaitsForTheClosingPaus
             ThenEditorAtRest([] {}, c.what);
         }
         EXPECT_EQ(RunProgram(), 0) << c.what;
-        ASSERT_GT(leave_at, 0u) << c.what;
-        ASSERT_EQ(from_pc[leave_at - 1], kLeave) << c.what << ": the read's last byte";
-        const std::int64_t left_us = from_pc_us[leave_at - 1];
+        ASSERT_GT(shown_at, 0u) << c.what;
+        ASSERT_EQ(from_pc[shown_at - 1], kAcknowledge) << c.what << ": the last frame's";
+        const std::int64_t acknowledged_us = from_pc_us[shown_at - 1];
         // The script looks every 20 ms and acts 100 ms after it saw.
-        EXPECT_LT(shown_us - left_us, 200'000) << c.what << ": the result waited";
+        EXPECT_LT(shown_us - acknowledged_us, 200'000) << c.what << ": the result waited";
+        ASSERT_GE(from_pc.size(), shown_at + 3) << c.what << ": the leave sequence";
+        EXPECT_EQ(from_pc[shown_at], kEndOfBlock) << c.what;
+        EXPECT_EQ(from_pc[shown_at + 1], kClear) << c.what;
+        EXPECT_EQ(from_pc[shown_at + 2], kLeave) << c.what;
+        EXPECT_GE(from_pc_us[shown_at] - acknowledged_us, kSettleAtLeastUs) << c.what;
+        EXPECT_GE(from_pc_us[shown_at + 1] - from_pc_us[shown_at], kSettleAtLeastUs) << c.what;
+        const std::size_t leave_at = shown_at + 3;
+        const std::int64_t left_us = from_pc_us[leave_at - 1];
         if (c.then_compare) {
             ASSERT_GT(from_pc.size(), leave_at) << c.what;
             EXPECT_EQ(from_pc[leave_at], kTestModeRequest) << c.what;

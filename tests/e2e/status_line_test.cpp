@@ -16,6 +16,9 @@ namespace etacs::e2e {
 namespace {
 
 const std::string kBar = " \xB3 ";
+// Leaving test mode after the data, 9 + 9 + 45 ticks, which the port's
+// return to rest ends.
+constexpr std::int64_t kLeaveMs = 3600;
 
 class StatusLineTest : public E2eTest {
 protected:
@@ -132,7 +135,7 @@ TEST_F(StatusLineTest, EachOperationLeavesItsResult) {
         // at rest again, the line without the speed.
         script->When(
             "CUSTOMER DATA", [] {}, 60'000);
-        script->After(2500, [&] {
+        script->After(kLeaveMs, [&] {
             result = Result();
             AltKey('X');
         });
@@ -209,15 +212,15 @@ TEST_F(StatusLineTest, TheMarkComesWithAChangeAndGoesWithASave) {
     EXPECT_EQ(saved, "JOB17.SAV");
 }
 
-// While the transfers run the line shows the raised speed; once the
-// closing pause has put the port back at rest, it does not.
+// While the transfers run the line shows the raised speed; once leaving
+// test mode has put the port back at rest, it does not.
 TEST_F(StatusLineTest, TheSpeedShowsWhileAReadRuns) {
     Start({"/c1"});
     std::string during, after;
     script->When("CUSTOMER DATA", [this] { Key(0, scan::F2); });
     script->When("Reading Customer Data", [&] { during = Status(); });
     script->When("CUSTOMER DATA", [] {});
-    script->After(2500, [&] {
+    script->After(kLeaveMs, [&] {
         after = Status();
         AltKey('X');
     });

@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kF2 = 60;
-// The closing pause of test mode, 45 ticks.
-constexpr std::int64_t kClosingPauseMs = 2500;
+// Leaving test mode after the data: 9 + 9 + 45 ticks.
+constexpr std::int64_t kClosingPauseMs = 3600;
 // Leaving test mode: the end of block, then CLR and the leave command.
 const std::vector<std::uint8_t> kLeave = {0xBD, 0xE0, 0x63};
 
@@ -194,10 +194,11 @@ TEST_F(StopTest, EscStopsEachExchangeAfterTheFrameInFlight) {
         // The status line tells of the stop, not of a failure.
         EXPECT_NE(status.find(" stopped"), std::string::npos) << status;
         EXPECT_EQ(status.find("failed"), std::string::npos) << status;
-        // Test mode is left as after a frame that failed.
-        ASSERT_GE(sent_before_stop, kLeave.size());
+        // Test mode is left as after a frame that failed, once the stop
+        // shows: its bytes go out on the clock behind the box.
+        ASSERT_GE(from_pc.size(), sent_before_stop + kLeave.size());
         const auto stop_end = from_pc.begin() + static_cast<std::ptrdiff_t>(sent_before_stop);
-        EXPECT_EQ(std::vector<std::uint8_t>(stop_end - 3, stop_end), kLeave);
+        EXPECT_EQ(std::vector<std::uint8_t>(stop_end, stop_end + 3), kLeave);
         EXPECT_EQ(after.CustomerData, before.CustomerData);
         EXPECT_EQ(after.CountryData, before.CountryData);
         EXPECT_EQ(after.RadioParameters, before.RadioParameters);

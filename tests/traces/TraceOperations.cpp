@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -163,6 +164,34 @@ std::string FirstByteDifference(const platform::ParsedTrace& a, const platform::
         FirstDifference(BytesOf(a, K::FromPc), BytesOf(b, K::FromPc), "the PC's");
     if (!pc.empty()) return pc;
     return FirstDifference(BytesOf(a, K::FromPhone), BytesOf(b, K::FromPhone), "the telephone's");
+}
+
+std::string FirstMomentDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b,
+                                  std::int64_t within_us, MomentDistance& seen) {
+    seen = {};
+    auto moments = [](const platform::ParsedTrace& trace) {
+        std::vector<std::pair<std::int64_t, std::size_t>> at;
+        for (const platform::TraceEvent& e : trace.events)
+            if (e.kind == platform::TraceEventKind::FromPc) at.emplace_back(e.at_us, e.line);
+        return at;
+    };
+    const auto x = moments(a);
+    const auto y = moments(b);
+    if (x.size() != y.size()) return "not the same bytes";
+    std::string first;
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        const std::int64_t gap_apart =
+            std::abs((x[i].first - x[i - 1].first) - (y[i].first - y[i - 1].first));
+        seen.widest_gap_us = std::max(seen.widest_gap_us, gap_apart);
+        seen.widest_from_first_us =
+            std::max(seen.widest_from_first_us,
+                     std::abs((x[i].first - x[0].first) - (y[i].first - y[0].first)));
+        if (gap_apart <= within_us || !first.empty()) continue;
+        first = "the PC's byte " + std::to_string(i) + " (line " + std::to_string(x[i].second) +
+                " and line " + std::to_string(y[i].second) + ") went out " +
+                std::to_string(gap_apart) + " us apart from the one before it";
+    }
+    return first;
 }
 
 Outcome ExpectedOutcome(const Operation& op, const fs::path& folder) {

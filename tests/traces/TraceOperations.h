@@ -67,4 +67,25 @@ Outcome ExpectedOutcome(const Operation& op, const std::filesystem::path& folder
 // Empty when they carry the same.
 std::string FirstByteDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b);
 
+// One BIOS tick, the grain of every wait of the link.
+inline constexpr std::int64_t kTickUs = 54'925;
+
+// How far apart the PC's bytes of two traces went out: each from the PC's
+// byte before it, and each from the PC's first byte.
+struct MomentDistance {
+    std::int64_t widest_gap_us = 0;
+    std::int64_t widest_from_first_us = 0;
+};
+
+// Where the PC's bytes of two traces first went out further apart than
+// within_us, each counted from the PC's byte before it in its trace. A
+// wait ends on a tick change, whose phase against the byte the wait began
+// at differs from one run to another: two runs of the same schedule are
+// within a tick of each other, and a line that is late by a few
+// milliseconds. Counted from the first byte instead, a run whose phase
+// is near a tick from the other's can be up to two apart. Empty when no
+// byte is; the distances seen in seen. Pre: both carry the same bytes.
+std::string FirstMomentDifference(const platform::ParsedTrace& a, const platform::ParsedTrace& b,
+                                  std::int64_t within_us, MomentDistance& seen);
+
 }  // namespace etacs::traces

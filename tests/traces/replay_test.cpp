@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,6 +157,18 @@ TEST_P(KeptTrace, ReplaysWithTheSameBytesAndResults) {
     EXPECT_EQ(FirstByteDifference(recorded, platform::ReadTraceFile(run.Own())), "");
     const platform::ParsedTrace far = platform::ReadTraceFile(run.FarLog());
     EXPECT_EQ(FirstByteDifference(recorded, far), "");
+    // Where the telephone heard them, the PC's bytes keep the recording's
+    // schedule, leaving test mode included, which runs on the clock while
+    // the result shows: each within a tick of the recording's from the
+    // byte before it, and a little more for a pty's late wake-up.
+    constexpr std::int64_t kLateLineUs = 10'000;
+    MomentDistance seen;
+    EXPECT_EQ(FirstMomentDifference(recorded, far, kTickUs + kLateLineUs, seen), "");
+    std::printf(
+        "%s: the PC's bytes at most %lld us from the recording's from the byte before, "
+        "%lld us from the first\n",
+        op.name, static_cast<long long>(seen.widest_gap_us),
+        static_cast<long long>(seen.widest_from_first_us));
     EXPECT_EQ(AnsweredTooSoon(recorded, far), "");
 }
 
