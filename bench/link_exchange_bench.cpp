@@ -274,8 +274,9 @@ void BM_ServiceExchangesOverPty(benchmark::State& state) {
     // call F2 makes to the box closed with the image read.
     const double read_result = total.result[0] / runs;
     state.counters["read_f2_to_result_s"] = read_result;
-    std::printf("read     from F2 to the result: %.3f s (budget %.1f s)%s\n", read_result,
-                kReadResultBudgetS, read_result > kReadResultBudgetS ? ": OVER BUDGET" : "");
+    std::printf("read     from F2 to the result: %.3f s, budget %.1f s: %s\n", read_result,
+                kReadResultBudgetS,
+                read_result > kReadResultBudgetS ? "OVER BUDGET" : "within budget");
     if (read_result > kReadResultBudgetS) {
         over_budget = true;
         state.SkipWithError("a read's result came after its budget");
