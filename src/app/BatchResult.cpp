@@ -13,14 +13,12 @@ std::string Utf8Of(const std::string& cp437) {
     return platform::Cp437TextToUtf8(cp437);
 }
 
+// The message alone, and the cause alone as the error line has it in
+// brackets.
 std::string MessageOf(const ui::ErrorReport& report) {
-    std::string message;
-    for (const std::string& line : ui::ErrorMessageLines(static_cast<std::int16_t>(report.Number)))
-        message += (message.empty() ? "" : " ") + line;
-    return message;
+    return ui::ErrorLine({report.Number, {}, {}});
 }
 
-// The cause alone, as the error line has it in brackets.
 std::string CauseOf(const ui::ErrorReport& report) {
     return ui::ErrorLine({0, report.Cause, report.More});
 }
