@@ -10,6 +10,7 @@
 #include "app/BatchResult.h"
 #include "app/Program.h"
 #include "app/ServiceApp.h"
+#include "defs/DataFields.h"
 #include "platform/Cp437.h"
 #include "sim/SimLine.h"
 
@@ -32,9 +33,9 @@ public:
         open_line_ = false;
     }
 
-    void Show(std::string area, std::size_t done, std::size_t total) {
+    void Show(const std::string& shown, std::size_t done, std::size_t total) {
         // "Country Data " as its box shows it.
-        while (!area.empty() && area.back() == ' ') area.pop_back();
+        const std::string area = defs::TrimBlanks(shown);
         if (area != area_) {
             Finish();
             area_ = area;
