@@ -9,9 +9,10 @@
 
 #include "app/BatchResult.h"
 #include "app/Program.h"
+#include "app/ServiceApp.h"
+#include "defs/DataFields.h"
 #include "platform/Cp437.h"
 #include "sim/SimLine.h"
-#include "ui/Switches.h"
 
 namespace etacs::app {
 
@@ -32,9 +33,9 @@ public:
         open_line_ = false;
     }
 
-    void Show(std::string area, std::size_t done, std::size_t total) {
+    void Show(const std::string& shown, std::size_t done, std::size_t total) {
         // "Country Data " as its box shows it.
-        while (!area.empty() && area.back() == ' ') area.pop_back();
+        const std::string area = defs::TrimBlanks(shown);
         if (area != area_) {
             Finish();
             area_ = area;
@@ -74,10 +75,10 @@ const char* VerbOf(BatchOperation op) {
     }
 }
 
+// COM1 unless a switch names a port.
 int ChosenCom(const platform::CommandLine& args) {
-    if (ui::SwitchPresent(args, "/C1") || ui::SwitchPresent(args, "/COM1")) return 1;
-    if (ui::SwitchPresent(args, "/C2") || ui::SwitchPresent(args, "/COM2")) return 2;
-    return 1;
+    const int com = SwitchedPort(args);
+    return com == 0 ? 1 : com;
 }
 
 void PrintResults(const ServiceOptions& options, const BatchFacts& facts, const BatchRun& run,

@@ -2,40 +2,23 @@
 
 #include <cstdio>
 
+#include "defs/Utf8.h"
 #include "platform/Cp437.h"
 
 namespace etacs::app {
 
 namespace {
 
-// The length of the UTF-8 sequence that begins at text[i], 0 when none does.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t n = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        n = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        n = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        n = 4;
-    if (n == 0 || i + n > text.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 std::string Utf8Of(const std::string& cp437) {
     return platform::Cp437TextToUtf8(cp437);
 }
 
+// The message alone, and the cause alone as the error line has it in
+// brackets.
 std::string MessageOf(const ui::ErrorReport& report) {
-    std::string message;
-    for (const std::string& line : ui::ErrorMessageLines(static_cast<std::int16_t>(report.Number)))
-        message += (message.empty() ? "" : " ") + line;
-    return message;
+    return ui::ErrorLine({report.Number, {}, {}});
 }
 
-// The cause alone, as the error line has it in brackets.
 std::string CauseOf(const ui::ErrorReport& report) {
     return ui::ErrorLine({0, report.Cause, report.More});
 }
@@ -88,9 +71,16 @@ std::string JsonString(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t n = Utf8Length(text, i);
-            out += n == 0 ? std::string("\\ufffd") : std::string(text.substr(i, n));
-            i += n == 0 ? 1 : n;
+            // A broken sequence gives one replacement a byte, so that what
+            // follows it is read afresh.
+            std::size_t next = i;
+            if (defs::NextCodePoint(text, next) == defs::kBrokenUtf8) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out += text.substr(i, next - i);
+                i = next;
+            }
             continue;
         }
         ++i;

@@ -45,35 +45,32 @@ void Program::StartServices() {
     // 11. Editor: nothing to start.
 }
 
-int Program::MainProgram() {
+bool Program::RunApp(BatchRun* batch, const std::function<bool(ServiceApp&)>& run) {
     TestMode = ui::SwitchPresent(pc_.Args(), "/T") ? 1 : 0;
     dialogs_.Init();
     ServiceApp app(driver_, display_, dialogs_);
+    app.Batch = batch;
     app_ = &app;
-    const bool ran = app.Run();
+    const bool ran = run(app);
     app_ = nullptr;
     port_choice_ = app.PortChoice();
     errors_shown_ = app.ErrorsShown();
-    if (ran) return 0;
     // The run ends at once, but not silently: the technician and scripts
     // learn which file is missing once the terminal is back.
-    failure_ = app.DefinitionFailure();
-    return 1;
+    if (!ran) failure_ = app.DefinitionFailure();
+    return ran;
+}
+
+int Program::MainProgram() {
+    return RunApp(nullptr, [](ServiceApp& app) { return app.Run(); }) ? 0 : 1;
 }
 
 bool Program::RunBatch(BatchOperation op, int com, BatchRun& run) {
     ResetGlobals();
     StartServices();
-    TestMode = ui::SwitchPresent(pc_.Args(), "/T") ? 1 : 0;
-    dialogs_.Init();
-    ServiceApp app(driver_, display_, dialogs_);
-    app.Batch = &run;
-    app_ = &app;
-    const bool ran = app.RunBatch(op, com);
-    app_ = nullptr;
+    const bool ran = RunApp(&run, [&](ServiceApp& app) { return app.RunBatch(op, com); });
+    // The port the command named, even when the run ended before opening it.
     port_choice_ = com;
-    errors_shown_ = app.ErrorsShown();
-    if (!ran) failure_ = app.DefinitionFailure();
     return ran;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program from its first start step to its last exit step.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
 private:
     void StartServices();
     int MainProgram();
+    // The application object made and run, batch told what it does without
+    // a screen (null: the full screen); what it showed and why it failed
+    // kept. Returns what run returned.
+    bool RunApp(BatchRun* batch, const std::function<bool(ServiceApp&)>& run);
 
     platform::Pc& pc_;
     platform::TerminalInput input_;

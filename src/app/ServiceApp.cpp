@@ -62,16 +62,24 @@ bool ServiceApp::LoadDefinitions() {
     return true;
 }
 
+int SwitchedPort(const platform::CommandLine& args) {
+    if (ui::SwitchPresent(args, "/COM1") || ui::SwitchPresent(args, "/C1")) return 1;
+    if (ui::SwitchPresent(args, "/COM2") || ui::SwitchPresent(args, "/C2")) return 2;
+    return 0;
+}
+
+bool ServiceApp::OpenChosenPort(int com) {
+    port_choice_ = com;
+    if (OpenPort(com, kRestBaud)) return true;
+    ShowPortError(static_cast<std::uint16_t>(com));
+    return false;
+}
+
 void ServiceApp::OpenStartPort() {
-    const platform::CommandLine& args = pc_.Args();
-    const bool com1 = ui::SwitchPresent(args, "/COM1") || ui::SwitchPresent(args, "/C1");
-    const bool com2 = ui::SwitchPresent(args, "/COM2") || ui::SwitchPresent(args, "/C2");
-    if (!com1 && !com2) {
+    if (const int com = SwitchedPort(pc_.Args()); com != 0)
+        OpenChosenPort(com);
+    else
         SelectComPort();
-        return;
-    }
-    port_choice_ = com1 ? 1 : 2;
-    if (!OpenPort(port_choice_, 600)) ShowPortError(port_choice_);
 }
 
 bool ServiceApp::Run() {
@@ -348,10 +356,7 @@ void ServiceApp::SelectComPort() {
     }
     dialogs_.CloseComPortBox();
     Input->ShowTextCursor();
-    if (answer == '1' || answer == '2') {
-        port_choice_ = answer == '1' ? 1 : 2;
-        if (!OpenPort(port_choice_, 600)) ShowPortError(port_choice_);
-    }
+    if (answer == '1' || answer == '2') OpenChosenPort(answer == '1' ? 1 : 2);
     zones.Done();
 }
 

@@ -18,6 +18,7 @@
 #include "data/WorkingFolder.h"
 #include "defs/DataLayout.h"
 #include "editor/FieldEditor.h"
+#include "platform/CommandLine.h"
 #include "ui/DialogWindows.h"
 #include "ui/DifferencesWindow.h"
 #include "ui/ErrorMessages.h"
@@ -25,6 +26,13 @@
 #include "ui/ProgressMark.h"
 
 namespace etacs::app {
+
+// The speed a port is opened at and goes back to after test mode.
+inline constexpr std::uint32_t kRestBaud = 600;
+
+// The port /com1 or /c1, else /com2 or /c2, opens at start: 1 or 2; 0 for
+// neither.
+int SwitchedPort(const platform::CommandLine& args);
 
 class ServiceApp : public editor::FieldEditor {
 public:
@@ -174,6 +182,9 @@ private:
     // that /T says; false when refused, which has been reported.
     bool LoadBatchFile(defs::AreaSet& areas);
     void OpenStartPort();
+    // Chooses COM com and opens it at kRestBaud; false when it cannot be
+    // opened, which has been reported.
+    bool OpenChosenPort(int com);
     void DispatchChoice();
     void DispatchTelephone();
     // The hooks through which the link and the editor tell of changes, and

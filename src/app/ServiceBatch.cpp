@@ -10,8 +10,6 @@ namespace etacs::app {
 
 namespace {
 
-constexpr std::uint32_t kRestBaud = 600;
-
 defs::AreaSet BatchAreas() {
     return TestMode ? defs::AreaSet{defs::RadioArea}
                     : defs::AreaSet{defs::CustomerArea, defs::CountryArea};
@@ -44,11 +42,7 @@ bool ServiceApp::RunBatch(BatchOperation op, int com) {
     defs::AreaSet areas = BatchAreas();
     if ((op == BatchOperation::Program || op == BatchOperation::Compare) && !LoadBatchFile(areas))
         return true;
-    port_choice_ = com;
-    if (!OpenPort(com, kRestBaud)) {
-        ShowPortError(static_cast<std::uint16_t>(com));
-        return true;
-    }
+    if (!OpenChosenPort(com)) return true;
     switch (op) {
     case BatchOperation::Read:
         // As the short numbers' save: a file no save may take stops the

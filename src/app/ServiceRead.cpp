@@ -14,7 +14,6 @@ namespace etacs::app {
 namespace {
 
 constexpr std::uint32_t kReadBaud = 9600;
-constexpr std::uint32_t kRestBaud = 600;
 
 // Where the progress boxes keep their cursor: behind "Please wait... ",
 // with the mark in the empty row above.

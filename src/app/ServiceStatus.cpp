@@ -12,8 +12,6 @@ namespace {
 
 namespace choice = defs::choice;
 
-constexpr std::uint32_t kRestBaud = 600;
-
 // What a failure of a dispatched choice is called; nothing for the choices
 // that have no result of their own to tell (the editor, the about box, the
 // port choice, whose port the line shows anyway).

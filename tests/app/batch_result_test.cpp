@@ -27,6 +27,9 @@ TEST(BatchResult, JsonStringsEscapeControlsQuotesAndBytesThatAreNoUtf8) {
         {"x\xc3", "\"x\\ufffd\""},
         {"\xc0\xaf", "\"\\ufffd\\ufffd\""},
         {"\xe2\x95", "\"\\ufffd\\ufffd\""},
+        // A surrogate and a value past U+10FFFF, which no UTF-8 reader takes.
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+        {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
     };
     for (const auto& [text, json] : cases) EXPECT_EQ(JsonString(text), json) << text;
 }

@@ -104,13 +104,6 @@ int Deliver(const Command& c, const Translation& t, std::ostream& out, std::ostr
 // program loads.
 constexpr std::size_t kMaxSourceBytes = 1024 * 1024;
 
-std::optional<std::string> ReadInput(const Command& c, std::size_t max_bytes, std::ostream& err) {
-    std::string error;
-    std::optional<std::string> input = ReadWholeFile(c.input, max_bytes, error);
-    if (!input) err << c.input << ": cannot read: " << error << '\n';
-    return input;
-}
-
 int Compile(const Command& c, std::ostream& out, std::ostream& err) {
     if (const DefinitionKind* kind = KindOfBinaryName(c.input)) {
         err << c.input << ": is a binary " << kind->name << " file; decompile it\n";
@@ -120,7 +113,7 @@ int Compile(const Command& c, std::ostream& out, std::ostream& err) {
         err << *c.output << ": is a source's name; the compiled file needs another\n";
         return kUsage;
     }
-    const std::optional<std::string> input = ReadInput(c, kMaxSourceBytes, err);
+    const std::optional<std::string> input = ReadInputFile(c.input, kMaxSourceBytes, err);
     if (!input) return kFailed;
     const std::string& text = *input;
     const DefinitionKind& claimed = KindOfSource(text);
@@ -150,7 +143,7 @@ int Decompile(const Command& c, std::ostream& out, std::ostream& err) {
         err << *c.output << ": is a binary file's name; the source needs another\n";
         return kUsage;
     }
-    const std::optional<std::string> input = ReadInput(c, kMaxDefinitionBytes, err);
+    const std::optional<std::string> input = ReadInputFile(c.input, kMaxDefinitionBytes, err);
     if (!input) return kFailed;
     const std::span file(reinterpret_cast<const std::uint8_t*>(input->data()), input->size());
     const DefinitionKind* kind = KindOfBinaryName(c.input);

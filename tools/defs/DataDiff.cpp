@@ -13,12 +13,9 @@ namespace etacs::defs {
 namespace {
 
 std::optional<DataContent> ReadData(const std::string& path, std::ostream& err) {
+    const std::optional<std::string> bytes = ReadInputFile(path, kMaxDefinitionBytes, err);
+    if (!bytes) return std::nullopt;
     std::string error;
-    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxDefinitionBytes, error);
-    if (!bytes) {
-        err << path << ": cannot read: " << error << '\n';
-        return std::nullopt;
-    }
     std::optional<DataContent> content =
         ReadDataFile({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, error);
     if (!content) err << path << ": " << error << '\n';

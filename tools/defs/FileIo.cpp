@@ -65,6 +65,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
     return bytes;
 }
 
+std::optional<std::string> ReadInputFile(const std::string& path, std::size_t max_bytes,
+                                         std::ostream& err) {
+    std::string error;
+    std::optional<std::string> bytes = ReadWholeFile(path, max_bytes, error);
+    if (!bytes) err << path << ": cannot read: " << error << '\n';
+    return bytes;
+}
+
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string& error) {
     // The program's own save: a link under the name, a read-only file or
     // one with other hard links is refused, and a replaced file keeps its

@@ -3,6 +3,7 @@
 // bytes go to a new file beside it, which then takes its name.
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace etacs::defs {
 // up to max_bytes: a longer one is refused as too large.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes,
                                          std::string& error);
+// The same, saying "PATH: cannot read: why" on err when it cannot.
+std::optional<std::string> ReadInputFile(const std::string& path, std::size_t max_bytes,
+                                         std::ostream& err);
 
 // False and error saying why when the file could not be written; the file
 // that was there before is then as it was. A symbolic link under the name,
