@@ -91,7 +91,6 @@ private:
     int fd_ = -1;
     bool dead_ = false;
     bool quiet_since_poll_ = false;  // the last poll found nothing to read
-    bool polled_for_input_ = false;  // the last poll looked for input
     bool went_away_ = false;         // since the last open that worked
     // The pty the line had, while it is away: a pty never comes back, and
     // its number soon belongs to another terminal.

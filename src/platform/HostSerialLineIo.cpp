@@ -111,12 +111,13 @@ void HostSerialLine::AddPollFds(std::vector<pollfd>& fds) {
     pollfd p{};
     p.fd = fd_;
     p.events = static_cast<short>((gather_until_us_ ? 0 : POLLIN) | (out_.empty() ? 0 : POLLOUT));
-    polled_for_input_ = !gather_until_us_;
     if (p.events != 0) fds.push_back(p);
 }
 
+// Nothing serves the line between its AddPollFds and this, so a gathering
+// still on now was on for the poll, which then did not look for input.
 void HostSerialLine::Polled(std::span<const pollfd> fds) {
-    if (fd_ >= 0 && polled_for_input_ && !MayBeReady(fds, fd_)) quiet_since_poll_ = true;
+    if (fd_ >= 0 && !gather_until_us_ && !MayBeReady(fds, fd_)) quiet_since_poll_ = true;
 }
 
 std::optional<LineArrival> HostSerialLine::Ahead(std::size_t i) const {
