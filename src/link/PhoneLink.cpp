@@ -80,18 +80,17 @@ void PhoneLink::DeferClosing(std::vector<ClosingStep> steps,
     pause_.baud_after = baud_after;
     if (pause_.steps.empty()) pause_.steps.push_back({});
     pause_.until_us = platform::NextTickUs(driver_.Machine().Time().NowUs(), pause_.steps[0].ticks);
-    pause_.pending = true;
     driver_.Machine().AddSource(pause_);
 }
 
 void PhoneLink::FinishPause() {
     // Each entry services the closing, which moves on by itself when a step
     // is due; the idle wait in between sleeps until then.
-    while (pause_.pending) driver_.Machine().Ticks();
+    while (pause_.Pending()) driver_.Machine().Ticks();
 }
 
 bool PhoneLink::Pause::Service(std::int64_t now_us) {
-    if (!pending || now_us < until_us) return false;
+    if (!Pending() || now_us < until_us) return false;
     link.EndStep(now_us);
     return true;
 }
@@ -111,7 +110,6 @@ void PhoneLink::EndStep(std::int64_t now_us) {
 }
 
 void PhoneLink::EndPause() {
-    pause_.pending = false;
     driver_.Machine().RemoveSource(pause_);
     if (!pause_.baud_after || !port_) return;
     port_->SetSpeed(*pause_.baud_after);

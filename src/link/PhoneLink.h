@@ -53,7 +53,7 @@ public:
     void DeferClosing(std::vector<ClosingStep> steps, std::optional<std::uint32_t> baud_after);
     // Waits for what remains of a deferred closing, if any.
     void FinishPause();
-    bool PausePending() const { return pause_.pending; }
+    bool PausePending() const { return pause_.Pending(); }
 
     serial::ComPort* Port() const { return port_.get(); }
     // The speed the open port was last set to; 0 while none is open.
@@ -71,10 +71,10 @@ private:
     // step ends on time however the program waits meanwhile.
     struct Pause final : platform::EventSource {
         explicit Pause(PhoneLink& link) : link(link) {}
-        std::int64_t NextDueUs() const override { return pending ? until_us : platform::kNever; }
+        std::int64_t NextDueUs() const override { return Pending() ? until_us : platform::kNever; }
         bool Service(std::int64_t now_us) override;
+        bool Pending() const { return next < steps.size(); }
         PhoneLink& link;
-        bool pending = false;
         // Invariant while pending: steps[next] ends at until_us.
         std::vector<ClosingStep> steps;
         std::size_t next = 0;

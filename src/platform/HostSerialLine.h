@@ -77,9 +77,9 @@ private:
     bool TakeDevice();
     void ApplySettings(const LineSettings& settings);
     void ApplyModemOutputs(ModemOutputs outputs);
-    bool ReadAvailable(std::int64_t now_us, bool gathered);
+    bool ReadAvailable(std::int64_t now_us, std::optional<std::int64_t> gathered_since_us);
     bool Gathers() const;
-    void DateGathered(std::size_t from, std::int64_t now_us);
+    void DateGathered(std::size_t from, std::int64_t since_us, std::int64_t now_us);
     void FlushOut();
     void EndBreak();
     void GoSilent();
@@ -91,7 +91,6 @@ private:
     int fd_ = -1;
     bool dead_ = false;
     bool quiet_since_poll_ = false;  // the last poll found nothing to read
-    bool polled_for_input_ = false;  // the last poll looked for input
     bool went_away_ = false;         // since the last open that worked
     // The pty the line had, while it is away: a pty never comes back, and
     // its number soon belongs to another terminal.
@@ -117,9 +116,9 @@ private:
     std::optional<std::int64_t> last_delivered_us_;
     std::int64_t char_time_us_ = 0;  // as the receiving UART last gave it
     std::optional<std::int64_t> break_end_us_;
-    // While set, the descriptor waits out of the poll (see kGatherUs).
+    // While set, the descriptor waits out of the poll (see kGatherUs); the
+    // gathering began kGatherUs before.
     std::optional<std::int64_t> gather_until_us_;
-    std::int64_t gather_began_us_ = 0;
 };
 
 }  // namespace etacs::platform

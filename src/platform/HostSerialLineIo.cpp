@@ -111,12 +111,13 @@ void HostSerialLine::AddPollFds(std::vector<pollfd>& fds) {
     pollfd p{};
     p.fd = fd_;
     p.events = static_cast<short>((gather_until_us_ ? 0 : POLLIN) | (out_.empty() ? 0 : POLLOUT));
-    polled_for_input_ = !gather_until_us_;
     if (p.events != 0) fds.push_back(p);
 }
 
+// Nothing serves the line between its AddPollFds and this, so a gathering
+// still on now was on for the poll, which then did not look for input.
 void HostSerialLine::Polled(std::span<const pollfd> fds) {
-    if (fd_ >= 0 && polled_for_input_ && !MayBeReady(fds, fd_)) quiet_since_poll_ = true;
+    if (fd_ >= 0 && !gather_until_us_ && !MayBeReady(fds, fd_)) quiet_since_poll_ = true;
 }
 
 std::optional<LineArrival> HostSerialLine::Ahead(std::size_t i) const {
@@ -139,9 +140,9 @@ bool HostSerialLine::Gathers() const {
 // Bytes read after a gathering came no sooner than the read that began it
 // and no later than now, one character time apart at most: dated back from
 // now as the line delivered them, so the UART sees them as they came.
-void HostSerialLine::DateGathered(std::size_t from, std::int64_t now_us) {
+void HostSerialLine::DateGathered(std::size_t from, std::int64_t since_us, std::int64_t now_us) {
     const std::size_t count = in_.size() - from;
-    std::int64_t floor_us = gather_began_us_;
+    std::int64_t floor_us = since_us;
     for (std::size_t k = 0; k < count; ++k) {
         const auto back = static_cast<std::int64_t>(count - 1 - k) * char_time_us_;
         floor_us = std::clamp(now_us - back, floor_us, now_us);
@@ -149,7 +150,8 @@ void HostSerialLine::DateGathered(std::size_t from, std::int64_t now_us) {
     }
 }
 
-bool HostSerialLine::ReadAvailable(std::int64_t now_us, bool gathered) {
+bool HostSerialLine::ReadAvailable(std::int64_t now_us,
+                                   std::optional<std::int64_t> gathered_since_us) {
     std::array<std::uint8_t, kChunk> buf{};
     bool got = false;
     const std::size_t from = in_.size();
@@ -172,11 +174,8 @@ bool HostSerialLine::ReadAvailable(std::int64_t now_us, bool gathered) {
         if (n == 0 || errno != EAGAIN) GoSilent();
         break;
     }
-    if (got && gathered) DateGathered(from, now_us);
-    if (got && Gathers() && !dead_) {
-        gather_began_us_ = now_us;
-        gather_until_us_ = now_us + kGatherUs;
-    }
+    if (got && gathered_since_us) DateGathered(from, *gathered_since_us, now_us);
+    if (got && Gathers() && !dead_) gather_until_us_ = now_us + kGatherUs;
     return got;
 }
 
@@ -187,9 +186,14 @@ bool HostSerialLine::Service(std::int64_t now_us) {
     // A poll that found nothing to read spares the read; a service that
     // follows none reads.
     const bool gathering = gather_until_us_ && now_us < *gather_until_us_;
-    const bool gathered = gather_until_us_.has_value() && !gathering;
-    if (gathered) gather_until_us_.reset();
-    if (!dead_ && !gathering && !quiet_since_poll_) changed = ReadAvailable(now_us, gathered);
+    // A gathering that is over, by when it began.
+    std::optional<std::int64_t> gathered_since_us;
+    if (gather_until_us_ && !gathering) {
+        gathered_since_us = *gather_until_us_ - kGatherUs;
+        gather_until_us_.reset();
+    }
+    if (!dead_ && !gathering && !quiet_since_poll_)
+        changed = ReadAvailable(now_us, gathered_since_us);
     quiet_since_poll_ = false;
     if (!dead_ && settings_unapplied_ && wanted_) ApplySettings(*wanted_);
     if (!dead_) FlushOut();

@@ -85,28 +85,35 @@ bool LineDrawingIgnored() {
            (std::strstr(termcap, "C8") != nullptr || std::strstr(termcap, "I8") != nullptr);
 }
 
+// The cursor moves, by the terminfo names of their strings.
+struct CountedMove {
+    TerminalStrings::Param TerminalStrings::*move;
+    const char* name;
+};
+struct FixedMove {
+    std::string TerminalStrings::*move;
+    const char* name;
+};
+constexpr CountedMove kCountedMoves[] = {
+    {&TerminalStrings::column, "hpa"}, {&TerminalStrings::row, "vpa"},
+    {&TerminalStrings::right, "cuf"},  {&TerminalStrings::left, "cub"},
+    {&TerminalStrings::up, "cuu"},     {&TerminalStrings::down, "cud"}};
+constexpr FixedMove kFixedMoves[] = {
+    {&TerminalStrings::right1, "cuf1"}, {&TerminalStrings::left1, "cub1"},
+    {&TerminalStrings::up1, "cuu1"},    {&TerminalStrings::down1, "cud1"},
+    {&TerminalStrings::home, "home"},   {&TerminalStrings::carriage_return, "cr"}};
+
 void SetMoves(TerminalStrings& s) {
-    const auto text = [](const char* name) {
-        const char* str = PlainString(name);
-        return str == nullptr || !PassedUnchanged(str) ? std::string() : std::string(str);
-    };
-    const auto with = [](const char* name) {
+    for (const auto& [move, name] : kCountedMoves) {
         const char* cap = PlainString(name);
-        return
-            [cap](int n) { return cap == nullptr ? std::string() : std::string(tiparm(cap, n)); };
-    };
-    s.column = with("hpa");
-    s.row = with("vpa");
-    s.right = with("cuf");
-    s.left = with("cub");
-    s.up = with("cuu");
-    s.down = with("cud");
-    s.right1 = text("cuf1");
-    s.left1 = text("cub1");
-    s.up1 = text("cuu1");
-    s.down1 = text("cud1");
-    s.home = text("home");
-    s.carriage_return = text("cr");
+        s.*move = [cap](int n) {
+            return cap == nullptr ? std::string() : std::string(tiparm(cap, n));
+        };
+    }
+    for (const auto& [move, name] : kFixedMoves) {
+        const char* str = PlainString(name);
+        s.*move = str == nullptr || !PassedUnchanged(str) ? std::string() : std::string(str);
+    }
 }
 
 }  // namespace

@@ -16,12 +16,6 @@ namespace etacs::platform {
 
 namespace {
 
-std::string HexByte(std::uint8_t byte) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
-}
-
 const char* Bit(bool on) {
     return on ? "1" : "0";
 }
@@ -44,6 +38,19 @@ std::string UtcNow() {
 }
 
 }  // namespace
+
+std::string TraceHex(std::uint8_t byte) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", byte);
+    return text;
+}
+
+std::string TraceMilliseconds(std::int64_t us) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(us / 1000),
+                  static_cast<long long>(us % 1000));
+    return text;
+}
 
 std::string FramingName(const LineSettings& settings) {
     static constexpr char kParity[] = {'N', 'O', 'E', 'M', 'S'};
@@ -84,11 +91,11 @@ TraceWriter::~TraceWriter() {
 }
 
 void TraceWriter::FromPc(std::uint8_t byte, std::int64_t at_us) {
-    Event(at_us, trace::kFromPc, HexByte(byte));
+    Event(at_us, trace::kFromPc, TraceHex(byte));
 }
 
 void TraceWriter::FromPhone(const LineChar& c, std::int64_t at_us) {
-    std::string value = HexByte(c.byte);
+    std::string value = TraceHex(c.byte);
     if (c.framing_error) value += " framing";
     if (c.parity_error) value += " parity";
     if (c.is_break) value += " break";
@@ -122,10 +129,7 @@ void TraceWriter::Inputs(ModemInputs inputs, std::int64_t at_us) {
 }
 
 void TraceWriter::Break(std::int64_t duration_us, std::int64_t at_us) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%lld.%03lld", static_cast<long long>(duration_us / 1000),
-                  static_cast<long long>(duration_us % 1000));
-    Event(at_us, trace::kBreak, value);
+    Event(at_us, trace::kBreak, TraceMilliseconds(duration_us));
 }
 
 void TraceWriter::Note(std::string_view text, std::int64_t at_us) {
@@ -135,11 +139,8 @@ void TraceWriter::Note(std::string_view text, std::int64_t at_us) {
 void TraceWriter::Event(std::int64_t at_us, std::string_view what, std::string_view value) {
     if (!failure_.empty()) return;
     last_us_ = std::max(last_us_, at_us);
-    const std::int64_t since_us = last_us_ - start_us_;
-    char time[32];
-    std::snprintf(time, sizeof time, "%lld.%03lld ", static_cast<long long>(since_us / 1000),
-                  static_cast<long long>(since_us % 1000));
-    std::string line = time;
+    std::string line = TraceMilliseconds(last_us_ - start_us_);
+    line += ' ';
     line += what;
     if (!value.empty()) {
         line += ' ';

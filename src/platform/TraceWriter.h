@@ -57,6 +57,11 @@ private:
     std::string failure_;
 };
 
+// "0D": a byte as the trace writes it.
+std::string TraceHex(std::uint8_t byte);
+// "1234.567": a time or a length in ms, to the microsecond, as the trace
+// writes it.
+std::string TraceMilliseconds(std::int64_t us);
 // "8N1", "7E2": the framing as the trace writes it.
 std::string FramingName(const LineSettings& settings);
 

@@ -1,10 +1,10 @@
 #include "Replay.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "platform/EventSource.h"
+#include "platform/TraceWriter.h"
 
 namespace etacs::phonesim {
 
@@ -12,17 +12,10 @@ namespace {
 
 using platform::TraceEventKind;
 
-std::string Ms(std::int64_t us) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%03lld ms", static_cast<long long>(us / 1000),
-                  static_cast<long long>(us % 1000));
-    return text;
-}
+using platform::TraceHex;
 
-std::string Hex(std::uint8_t byte) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", byte);
-    return text;
+std::string Ms(std::int64_t us) {
+    return platform::TraceMilliseconds(us) + " ms";
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ void Replay::Fail(const std::string& what) {
 }
 
 std::string Replay::Where(const Byte& b) const {
-    return Hex(b.byte) + " at " + Ms(b.at_us) + " (line " + std::to_string(b.line) + " of " +
+    return TraceHex(b.byte) + " at " + Ms(b.at_us) + " (line " + std::to_string(b.line) + " of " +
            name_ + ")";
 }
 
@@ -115,7 +108,7 @@ void Replay::Disconnect(std::int64_t now_us) {
 void Replay::FromPc(std::uint8_t byte, std::uint32_t, std::int64_t now_us) {
     if (failed_ || !playing_) return;
     const Session& s = sessions_[session_];
-    const std::string sent = "the program sent " + Hex(byte) + " at " + Ms(now_us);
+    const std::string sent = "the program sent " + TraceHex(byte) + " at " + Ms(now_us);
     if (next_pc_ >= s.pc.size()) {
         Fail(sent + " where the trace has no more from the PC before line " +
              std::to_string(s.end_line) + " of " + name_);
